@@ -1,0 +1,17 @@
+// What the program knows of the data file beyond the day table: the file may
+// hold more days than the table (a days-back window, or more than 500 days),
+// and every write must keep each of them byte for byte.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct FileHistory {
+  std::string dataBytes;            // the file's data: its bytes before the first end-of-data mark
+  std::vector<size_t> dayEnds;      // offset in dataBytes just after each day
+  size_t firstTableDay = 0;         // index (0-based) of the file day held in table row 1
+};
+
+}  // namespace qv

@@ -1,0 +1,26 @@
+// Start-up and the main menu: the program's spine.
+#pragma once
+#include <functional>
+
+#include "core/session.h"
+
+namespace qv {
+
+// The functions the menu reaches; wired by main (and by tests), so core does
+// not depend on the subsystems above it. An empty handler returns to the menu.
+struct MenuHandlers {
+  std::function<void(Session&)> addDays;      // choice 1
+  std::function<void(Session&)> changeDay;    // choice 3
+  std::function<void(Session&)> viewPicture;  // choice 4
+  std::function<void(Session&)> setUpChart;   // 2 and every other answer
+};
+
+void startUp(Session& s);
+void showTitleScreen(Session& s);
+void chooseDataFile(Session& s);
+// Runs the whole program: start-up, then the menu until choice 6 (which ends
+// by throwing ProgramEnd{Quit}) or another orderly end.
+void runProgram(Session& s, const MenuHandlers& handlers);
+void resetToTextAndShowMainMenu(Session& s);  // clearScreen + enterTextMode
+
+}  // namespace qv

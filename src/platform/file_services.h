@@ -1,0 +1,26 @@
+// File services: the only place that touches the file system. Failures end
+// the program with the system's message (ProgramEnd), never half a file.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// The whole file; nullopt when it does not exist. Other failures (a
+// directory, no permission, a read error) end with the fitting message.
+std::optional<std::string> readWholeFile(const std::string& name);
+
+// Replaces (or creates) `name` all-or-nothing: a temporary file beside it is
+// written, flushed, synced and renamed over it. On failure the old file is
+// left whole and the program ends with "Disk full", "Too many files",
+// "Bad file name" or "Device I/O Error".
+void writeFileAtomically(const std::string& name, std::string_view bytes);
+
+// The ordinary, non-hidden files of the current directory, in the order the
+// file system returns them.
+std::vector<std::string> listDirectory();
+
+}  // namespace qv
