@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/key.h"
 #include "platform/presenter.h"
@@ -61,6 +62,7 @@ class Screen {
   KeySource& keys_;
   Presenter& presenter_;
   ScreenModel model_;
+  unsigned scrolls_ = 0;  // counts scrolls, so the line editor can follow its text
 };
 
 }  // namespace qv
