@@ -6,13 +6,15 @@
 namespace qv {
 
 // Sign position, at most 7 significant digits, one trailing space.
+// Infinity shows as the largest float of its sign, NaN as 0.
 std::string formatNumber(float value);
 // The 8-character "#####.##" chart field; "%" and the unpadded text on overflow.
 std::string formatPriceField(float value);
 // Nearest integer, halves away from zero, as a 16-bit signed integer.
 // Values outside -32768..32767 saturate at the nearest end (callers that can
-// meet such values check with fitsInt16 first).
+// meet such values check with fitsInt16 first); NaN gives 0.
 int16_t roundHalfAway(float value);
+// Whether the value rounds into -32768..32767, so roundHalfAway does not saturate (false for NaN).
 bool fitsInt16(float value);
 
 }  // namespace qv

@@ -1,0 +1,173 @@
+// The number rules shared by the screen and the data file: the 7-digit text
+// of a number, the 8-character chart price field and halves-away rounding.
+//
+// Both texts round from a 9-significant-digit decimal of the float (itself
+// correctly rounded from the stored value), half up on the digit string. A
+// float converts to double exactly, so the conversion for snprintf changes no
+// value; no arithmetic is done in double.
+#include "core/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace qv {
+namespace {
+
+// value = 0.d1 d2 ... dn x 10^point: `point` digits stand before the decimal point.
+struct Decimal {
+  std::string digits = "0";  // no leading zero unless the value is zero
+  int point = 1;
+};
+
+bool isZero(const Decimal& d) { return d.digits == "0"; }
+
+// The magnitude of a finite float as a 9-significant-digit decimal.
+Decimal decimalOf(float magnitude) {
+  Decimal d;
+  if (magnitude == 0.0f) return d;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.8e", static_cast<double>(magnitude));
+  // buf is "d.dddddddde+XX"
+  d.digits.clear();
+  d.digits += buf[0];
+  const char* p = buf + 2;
+  while (*p >= '0' && *p <= '9') d.digits += *p++;
+  // *p == 'e'
+  d.point = std::atoi(p + 1) + 1;
+  return d;
+}
+
+// Keeps the first `keep` digits, a half or more of the last kept digit's unit
+// rounding up; keep may be 0 or negative (the value rounds to zero or to one
+// unit of the place just above its first digit).
+void roundDigits(Decimal& d, int keep) {
+  if (isZero(d) || keep >= static_cast<int>(d.digits.size())) return;
+  if (keep < 0) {
+    d = Decimal{};
+    return;
+  }
+  const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') {
+      d.digits[static_cast<size_t>(i)] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++d.digits[static_cast<size_t>(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  if (d.digits.empty()) {
+    d = Decimal{};
+    return;
+  }
+}
+
+void dropTrailingZeros(Decimal& d) {
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits == "0") d.point = 1;
+}
+
+// The digit at a place: index 0 is the first significant digit; places
+// outside the digit string are zero.
+char digitAt(const Decimal& d, int index) {
+  if (index < 0 || index >= static_cast<int>(d.digits.size())) return '0';
+  return d.digits[static_cast<size_t>(index)];
+}
+
+std::string twoDigitExponent(int e) {
+  std::string out(1, e < 0 ? '-' : '+');
+  const int a = std::abs(e);
+  if (a < 10) out += '0';
+  out += std::to_string(a);
+  return out;
+}
+
+}  // namespace
+
+// Infinity (only reachable through arithmetic without a result) shows as the
+// largest float, NaN as zero, so no such value ever reaches a screen or a file
+// as text the reader could not take back.
+std::string formatNumber(float value) {
+  if (std::isnan(value)) value = 0.0f;
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
+
+  std::string out(1, value < 0.0f ? '-' : ' ');
+  Decimal d = decimalOf(std::abs(value));
+  roundDigits(d, 7);
+  dropTrailingZeros(d);
+  const int n = static_cast<int>(d.digits.size());
+  const int p = d.point;
+
+  if (p <= 7 && n - p <= 7) {
+    if (p >= n) {
+      out += d.digits;
+      out.append(static_cast<size_t>(p - n), '0');
+    } else if (p > 0) {
+      out.append(d.digits, 0, static_cast<size_t>(p));
+      out += '.';
+      out.append(d.digits, static_cast<size_t>(p));
+    } else {
+      out += '.';
+      out.append(static_cast<size_t>(-p), '0');
+      out += d.digits;
+    }
+  } else {
+    out += d.digits[0];
+    if (n > 1) {
+      out += '.';
+      out.append(d.digits, 1);
+    }
+    out += 'E';
+    out += twoDigitExponent(p - 1);
+  }
+  out += ' ';
+  return out;
+}
+
+// Texts longer than 12 characters (magnitudes from 1E9 up) keep the "%" form:
+// the whole text, unpadded, so the value is never cut.
+std::string formatPriceField(float value) {
+  if (std::isnan(value)) value = 0.0f;
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
+
+  Decimal d = decimalOf(std::abs(value));
+  roundDigits(d, d.point + 2);
+
+  std::string text;
+  if (value < 0.0f) text += '-';
+  if (isZero(d) || d.point <= 0) {
+    text += '0';
+  } else {
+    for (int i = 0; i < d.point; ++i) text += digitAt(d, i);
+  }
+  text += '.';
+  const int first = isZero(d) ? 1 : d.point;  // index of the tenths digit
+  text += digitAt(d, first);
+  text += digitAt(d, first + 1);
+
+  if (text.size() <= 8) return std::string(8 - text.size(), ' ') + text;
+  return "%" + text;
+}
+
+int16_t roundHalfAway(float value) {
+  if (std::isnan(value)) return 0;
+  const float r = std::round(value);
+  if (r >= 32767.0f) return 32767;
+  if (r <= -32768.0f) return -32768;
+  return static_cast<int16_t>(r);
+}
+
+bool fitsInt16(float value) {
+  if (std::isnan(value)) return false;
+  const float r = std::round(value);
+  return r >= -32768.0f && r <= 32767.0f;
+}
+
+}  // namespace qv

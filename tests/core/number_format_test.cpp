@@ -1,0 +1,134 @@
+// The number texts of the screen and the data file, the chart price field
+// and halves-away rounding.
+#include "core/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "core/answer_parse.h"
+
+namespace qv {
+namespace {
+
+struct FormatCase {
+  float value;
+  const char* text;
+};
+
+TEST(FormatNumber, FixedAndExponentForms) {
+  const FormatCase cases[] = {
+      {0.0f, " 0 "},
+      {-0.0f, " 0 "},
+      {1.0f, " 1 "},
+      {-1.0f, "-1 "},
+      {0.5f, " .5 "},
+      {0.01f, " .01 "},       // 9.99999978E-03 rounds up to a single digit
+      {-0.01f, "-.01 "},
+      {33.3333f, " 33.3333 "},
+      {10000.0f, " 10000 "},
+      {860105.0f, " 860105 "},
+      {123456.7f, " 123456.7 "},
+      {1.0f / 3.0f, " .3333333 "},
+      {9999999.0f, " 9999999 "},          // p = 7: still fixed
+      {10000000.0f, " 1E+07 "},           // p = 8: exponent form
+      {16777216.0f, " 1.677722E+07 "},    // 2^24: 7-digit rounding of an 8-digit value
+      {-16777216.0f, "-1.677722E+07 "},
+      {99999992.0f, " 9.999999E+07 "},
+      {1073741824.0f, " 1.073742E+09 "},  // 2^30
+      {1e12f, " 1E+12 "},                 // 999999995904 carries into a new digit
+      {1e-23f, " 1E-23 "},
+      {1e-7f, " .0000001 "},              // last digit in the seventh decimal place
+      {1.5e-7f, " 1.5E-07 "},             // one place further: exponent form
+      {0.1234567f, " .1234567 "},
+      {0.01234567f, " 1.234567E-02 "},
+      {std::numeric_limits<float>::max(), " 3.402823E+38 "},
+      {std::numeric_limits<float>::denorm_min(), " 1.401298E-45 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+}
+
+TEST(FormatNumber, ValuesWithoutResultStayPrintable) {
+  EXPECT_EQ(formatNumber(std::numeric_limits<float>::infinity()), " 3.402823E+38 ");
+  EXPECT_EQ(formatNumber(-std::numeric_limits<float>::infinity()), "-3.402823E+38 ");
+  EXPECT_EQ(formatNumber(std::numeric_limits<float>::quiet_NaN()), " 0 ");
+}
+
+TEST(FormatNumber, WholeNumbersUpToSevenDigitsPrintAsIntegers) {
+  for (int i = 0; i <= 9999999; i += 997) {
+    EXPECT_EQ(formatNumber(static_cast<float>(i)), " " + std::to_string(i) + " ");
+    EXPECT_EQ(formatNumber(static_cast<float>(-i)), (i == 0 ? " " : "-") + std::to_string(i) + " ");
+  }
+}
+
+// What the data file stores, read back and written again, is the same text:
+// the file keeps each value rounded to 7 significant digits.
+TEST(FormatNumber, TextReadBackGivesTheSameText) {
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    const uint32_t b = bits(rng);
+    const float v = std::bit_cast<float>(b);
+    if (!std::isfinite(v)) continue;
+    const std::string once = formatNumber(v);
+    const float back = parseLeadingNumber(once);
+    ASSERT_EQ(formatNumber(back), once) << v;
+  }
+}
+
+TEST(FormatPriceField, RightAlignedTwoDecimals) {
+  const FormatCase cases[] = {
+      {0.0f, "    0.00"},
+      {0.5f, "    0.50"},
+      {-0.5f, "   -0.50"},
+      {33.3333f, "   33.33"},
+      {10000.0f, "10000.00"},
+      {-123.456f, " -123.46"},
+      {0.125f, "    0.13"},    // exact half rounds up
+      {0.005f, "    0.00"},    // the float lies below the half
+      {0.0051f, "    0.01"},
+      {0.995f, "    1.00"},    // carry into the integer part
+      {99999.99f, "99999.99"},
+      {-0.001f, "   -0.00"},   // a negative value keeps its sign
+      {-10000.0f, "%-10000.00"},
+      {99999.999f, "%100000.00"},
+      {123456792.0f, "%123456792.00"},
+      {1e12f, "%999999996000.00"},  // longer than 12: still whole, unpadded
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatPriceField(c.value), c.text) << c.value;
+}
+
+TEST(RoundHalfAway, NearestHalvesAwayAndSaturates) {
+  const struct {
+    float value;
+    int16_t rounded;
+    bool fits;
+  } cases[] = {
+      {2.5f, 3, true},
+      {-2.5f, -3, true},
+      {0.49f, 0, true},
+      {0.49999997f, 0, true},  // floor(x + 0.5) would give 1
+      {-0.5f, -1, true},
+      {1.5f, 2, true},
+      {630.0f * 1.0f / 500.0f, 1, true},
+      {32767.4f, 32767, true},
+      {32767.5f, 32767, false},
+      {-32768.4f, -32768, true},
+      {-32768.5f, -32768, false},
+      {40000.0f, 32767, false},
+      {-1e30f, -32768, false},
+      {std::numeric_limits<float>::infinity(), 32767, false},
+      {std::numeric_limits<float>::quiet_NaN(), 0, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(roundHalfAway(c.value), c.rounded) << c.value;
+    EXPECT_EQ(fitsInt16(c.value), c.fits) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace qv
