@@ -1,0 +1,198 @@
+// File services over POSIX: whole-file reads, all-or-nothing replacement of a
+// file, and the directory listing. Every failure becomes one of the system's
+// file-error messages and ends the program.
+#include "platform/file_services.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/file_errors.h"
+#include "platform/program_end.h"
+
+namespace qv {
+
+std::string writeErrorMessage(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:  // a file-size limit is a full disk as far as the user can tell
+      return "Disk full";
+    case EMFILE:
+    case ENFILE:
+    case EMLINK:
+      return "Too many files";
+    case ENAMETOOLONG:
+    case ENOENT:  // a directory part of the name that does not exist
+    case ENOTDIR:
+    case ELOOP:
+    case EINVAL:
+    case EISDIR:
+    case EILSEQ:
+      return "Bad file name";
+    default:  // EACCES, EPERM, EROFS, EIO, ...
+      return "Device I/O Error";
+  }
+}
+
+std::string readErrorMessage(int err) {
+  switch (err) {
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+    case EILSEQ:
+      return "Bad file name";
+    case EMFILE:
+    case ENFILE:
+      return "Too many files";
+    default:
+      return "Device I/O Error";
+  }
+}
+
+int writeAllBytes(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+namespace {
+
+bool containsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+
+// Closes a descriptor on every path out of a scope.
+struct FdGuard {
+  int fd = -1;
+  ~FdGuard() {
+    if (fd >= 0) ::close(fd);
+  }
+  int release() {
+    int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+// Replacing a symbolic link should change the file it points to, not turn
+// the link into a plain file.
+std::string resolveTarget(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(name.c_str(), nullptr)) {
+      std::string out(real);
+      std::free(real);
+      return out;
+    }
+  }
+  return name;
+}
+
+mode_t newFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  if (containsNul(name)) failWith("Bad file name");
+  FdGuard in{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (in.fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    failWith(readErrorMessage(errno));
+  }
+  struct stat st {};
+  if (::fstat(in.fd, &st) != 0) failWith(readErrorMessage(errno));
+  // A directory is not a file the user can load: it reads as a missing one.
+  if (S_ISDIR(st.st_mode)) return std::nullopt;
+
+  std::string bytes;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failWith(readErrorMessage(errno));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+void writeFileAtomically(const std::string& name, std::string_view bytes) {
+  if (name.empty() || containsNul(name)) failWith("Bad file name");
+  const std::string target = resolveTarget(name);
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) failWith("Bad file name");
+  const mode_t mode = exists ? static_cast<mode_t>(old.st_mode & 07777) : newFileMode();
+
+  // The temporary name is short and fixed so a long target name cannot push it past the limit.
+  std::string temp = dir + "/.qvtmp-XXXXXX";
+  FdGuard out{::mkostemp(temp.data(), O_CLOEXEC)};
+  if (out.fd < 0) failWith(writeErrorMessage(errno));
+
+  auto fail = [&](int err) {
+    if (out.fd >= 0) ::close(out.release());
+    ::unlink(temp.c_str());
+    failWith(writeErrorMessage(err));
+  };
+
+  if (::fchmod(out.fd, mode) != 0) fail(errno);
+  if (int err = writeAllBytes(out.fd, bytes); err != 0) fail(err);
+  if (::fsync(out.fd) != 0) fail(errno);
+  if (::close(out.release()) != 0) fail(errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+
+  // Make the rename itself durable. The new file is already in place, and
+  // some file systems refuse to sync a directory, so a failure here is not
+  // reported.
+  FdGuard d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (d.fd >= 0) ::fsync(d.fd);
+}
+
+std::vector<std::string> listDirectory() {
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) failWith(readErrorMessage(errno));
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      int err = errno;
+      ::closedir(dir);
+      if (err != 0) failWith(readErrorMessage(err));
+      break;
+    }
+    if (entry->d_name[0] == '.') continue;
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      regular = ::stat(entry->d_name, &st) == 0 && S_ISREG(st.st_mode);
+    }
+    if (regular) names.emplace_back(entry->d_name);
+  }
+  return names;
+}
+
+}  // namespace qv
