@@ -12,6 +12,12 @@ struct FileHistory {
   std::string dataBytes;            // the file's data: its bytes before the first end-of-data mark
   std::vector<size_t> dayEnds;      // offset in dataBytes just after each day
   size_t firstTableDay = 0;         // index (0-based) of the file day held in table row 1
+  // The last field runs to the end of the data with nothing after it, so
+  // bytes appended directly would join it; appending puts a line end first.
+  bool endsInsideField = false;
+
+  size_t fileDays() const { return dayEnds.size(); }
+  size_t dayStart(size_t day) const { return day == 0 ? 0 : dayEnds[day - 1]; }
 };
 
 }  // namespace qv

@@ -1,0 +1,109 @@
+// Reading the data file's bytes into the day table, and the text of one day.
+#include "core/data_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/answer_parse.h"
+#include "core/number_format.h"
+#include "platform/program_end.h"
+
+namespace qv {
+
+namespace {
+
+// NUL bytes and line feeds that do not follow a carriage return are not
+// part of any field; the reader steps over them wherever it meets them.
+bool invisible(char c) { return c == '\0' || c == '\n'; }
+
+bool endsField(char c) { return c == ' ' || c == ',' || c == '\r'; }
+
+}  // namespace
+
+DataCursor::DataCursor(std::string_view fileBytes) : data(fileBytes.substr(0, fileBytes.find(kEndOfDataMark))) {}
+
+float readDayField(DataCursor& in) {
+  if (in.ended()) failWith("Input past end");
+  const std::string_view d = in.data;
+  const size_t n = d.size();
+  size_t i = in.pos;
+
+  while (i < n && (d[i] == ' ' || invisible(d[i]))) ++i;
+  const size_t start = i;
+  bool hasInvisible = false;
+  while (i < n && !endsField(d[i])) {
+    hasInvisible = hasInvisible || invisible(d[i]);
+    ++i;
+  }
+  std::string_view field = d.substr(start, i - start);
+  std::string cleaned;
+  if (hasInvisible) {
+    for (char c : field)
+      if (!invisible(c)) cleaned += c;
+    field = cleaned;
+  }
+  const float value = parseLeadingNumber(field);
+
+  in.lastFieldTerminated = i < n;
+  if (i < n) {
+    const char end = d[i++];
+    if (end == ' ') {
+      while (i < n && (d[i] == ' ' || invisible(d[i]))) ++i;
+      if (i < n && d[i] == ',') {
+        ++i;
+      } else if (i < n && d[i] == '\r') {
+        ++i;
+        if (i < n && d[i] == '\n') ++i;
+      }
+    } else if (end == '\r') {
+      if (i < n && d[i] == '\n') ++i;
+    }
+  }
+  in.pos = i;
+  return value;
+}
+
+void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress) {
+  DataCursor in(fileBytes);
+  std::vector<DayRow> fileDays;
+  std::vector<size_t> dayEnds;
+  // About 50 bytes a day in files this program writes.
+  fileDays.reserve(in.data.size() / 40 + 1);
+  dayEnds.reserve(in.data.size() / 40 + 1);
+  do {
+    DayRow r;
+    r.date = readDayField(in);
+    r.high = readDayField(in);
+    r.low = readDayField(in);
+    r.close = readDayField(in);
+    r.advances = readDayField(in);
+    r.declines = readDayField(in);
+    deriveDayFields(r);
+    fileDays.push_back(r);
+    dayEnds.push_back(in.pos);
+    if (progress) progress(static_cast<int>(fileDays.size()));
+  } while (!in.ended());
+
+  // A longer history keeps its last days in the table, exactly as a
+  // days-back window of 500 would.
+  const size_t kept = std::min(fileDays.size(), static_cast<size_t>(kMaxDays));
+  const size_t first = fileDays.size() - kept;
+  for (size_t i = 0; i < kept; ++i) s.days[static_cast<int>(i) + 1] = fileDays[first + i];
+  if (first > 0) s.days[0] = fileDays[first - 1];
+
+  s.days.dayCount = static_cast<int>(kept);
+  s.days.fileDayCount = static_cast<int>(fileDays.size());
+  s.history.dataBytes.assign(in.data);
+  s.history.dayEnds = std::move(dayEnds);
+  s.history.firstTableDay = first;
+  s.history.endsInsideField = !in.lastFieldTerminated;
+}
+
+void writeDayLines(std::string& out, const DayRow& row) {
+  for (float v : {row.date, row.high, row.low, row.close, row.advances, row.declines}) {
+    out += formatNumber(v);
+    out += "\r\n";
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+// The data file: its byte-level reader and writer, loading it into the day
+// table, the days-back window, and the two ways the file is written again
+// (appending new days, rewriting a changed day). The file's own bytes are
+// kept in the session's FileHistory, so days outside the table are never lost.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/day_table.h"
+#include "core/session.h"
+
+namespace qv {
+
+inline constexpr char kEndOfDataMark = '\x1A';
+
+// A read position in a data file. `data` holds the bytes before the first
+// end-of-data mark; nothing after the mark is data.
+struct DataCursor {
+  explicit DataCursor(std::string_view fileBytes);
+  std::string_view data;
+  size_t pos = 0;
+  bool lastFieldTerminated = true;  // false when the last field read ran to the end of the data
+  // No byte follows: the physical end or the first end-of-data mark.
+  bool ended() const { return pos >= data.size(); }
+};
+
+// The next number of the file; ends the program with "Input past end" when
+// the data has already ended.
+float readDayField(DataCursor& in);
+
+// Called after each day with the day's number in the file (1, 2, ...).
+using LoadProgress = std::function<void(int day)>;
+
+// Reads a whole data file (its bytes) into the table: rows 1..n, or for a
+// file of more than 500 days its last 500 with row 0 the day before them.
+// Sets dayCount, fileDayCount and the file history; other rows are left as
+// they were.
+void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress);
+
+// Keeps the last n days (n rounded half away from zero) in rows 1..n and the
+// day before them in row 0. Zero, negative, or at least dayCount: no change.
+void applyDaysBackWindow(Session& s, float n);
+
+// The six stored fields of a day as six formatNumber lines ending CR LF.
+void writeDayLines(std::string& out, const DayRow& row);
+
+// The first table row that the data file does not hold yet.
+int firstUnsavedRow(const Session& s);
+
+// Appends rows firstRow..lastRow after the file's last day and rewrites the
+// file all-or-nothing; fileDayCount becomes the file's number of days.
+void appendDaysToFile(Session& s, int firstRow, int lastRow);
+
+// Writes the file again with the day held in `row` replaced by its current
+// fields; every other day keeps its bytes.
+void rewriteDataFile(Session& s, int row);
+
+// Makes the row for a day about to be entered and counts it in dayCount:
+// dayCount + 1, or, with a full table, row 500 after the oldest row moves to
+// row 0 (a day not yet saved is appended first, so none is lost).
+int makeRowForNewDay(Session& s);
+
+}  // namespace qv
