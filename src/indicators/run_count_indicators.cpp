@@ -8,7 +8,6 @@
 #include <string>
 
 #include "indicators/conventions.h"
-#include "indicators/day_loops.h"
 #include "indicators/indicators.h"
 
 namespace qv {
@@ -33,75 +32,69 @@ void computeRateOfChange(Session& s) {
   s.console.clearScreen();
 
   Series& adLine = s.workSeriesB;  // the advance-decline line, from zero in slot 0
-  const int lastRow = lastDay(s);
+  const int days = dayCountOf(s.days);
   if (breadth) {
-    for (int d = 1; d <= lastRow; ++d) adLine[d] = adLine[d - 1] - s.days[d].declines + s.days[d].advances;
+    for (int d = 1; d <= days; ++d) adLine[d] = adLine[d - 1] - s.days[d].declines + s.days[d].advances;
   }
-  if (!usableDayCount(n)) return;
+  if (!(n >= 0.0f)) return;
 
   Series& out = s.indicatorSeries;
-  const float last = lastDayBound(s);
-  for (float i = n + 1.0f; i <= last; i += 1.0f) {
-    const int day = dayIndex(i);
-    const int from = dayIndex(i - n);
+  forEachDay(n + 1.0f, lastDayOf(s.days), [&](int row, float i) {
+    const int from = roundHalfAway(i - n);
     // Index prices: the high of day i against the low of day i - N.
-    const float c = breadth ? adLine[day] - adLine[from] : s.days[day].high - s.days[from].low;
-    out[day] = c * 0.33f + out[dayIndex(i - 1.0f)] * 0.67f;
-  }
-  fillLeadingDays(out, n, n + 1.0f);
+    const float c = breadth ? adLine[row] - adLine[from] : s.days[row].high - s.days[from].low;
+    out[row] = c * 0.33f + out[static_cast<size_t>(roundHalfAway(i - 1.0f))] * 0.67f;
+  });
+  leadInFill(out, n, n + 1.0f);
 }
 
 void computeReversalIndex(Session& s) {
   const float n = s.console.askNumber("  NO.DAYS?");
   s.console.clearScreen();
-  if (!usableDayCount(n)) return;
+  if (!(n >= 0.0f)) return;
 
+  const auto close = [&](float day) { return s.days[roundHalfAway(day)].close; };
   Series& out = s.indicatorSeries;
-  const float last = lastDayBound(s);
-  for (float i = n + 1.0f; i <= last; i += 1.0f) {
-    // Newest first, at most N days: a falling run counts down; only a day
-    // whose close did not fall counts its rising run up.
+  forEachDay(n + 1.0f, lastDayOf(s.days), [&](int row, float i) {
+    // Newest first, at most N days (back to day i - N + 1, whose partner
+    // i - N is day 1 or later): a falling run counts down; only a day whose
+    // close did not fall counts its rising run up.
     const float oldest = i - n + 1.0f;
     float count = 0.0f;
-    for (float j = i; j >= oldest; j -= 1.0f) {
-      if (!(s.days[dayIndex(j)].close < s.days[dayIndex(j - 1.0f)].close)) break;
-      count = count - 1.0f;
-    }
+    for (float j = i; j >= oldest && close(j) < close(j - 1.0f); j -= 1.0f) count = count - 1.0f;
     if (count == 0.0f) {
-      for (float j = i; j >= oldest; j -= 1.0f) {
-        if (!(s.days[dayIndex(j)].close > s.days[dayIndex(j - 1.0f)].close)) break;
-        count = count + 1.0f;
-      }
+      for (float j = i; j >= oldest && close(j) > close(j - 1.0f); j -= 1.0f) count = count + 1.0f;
     }
-    out[dayIndex(i)] = count;
-  }
-  fillLeadingDays(out, n, n + 1.0f);
+    out[row] = count;
+  });
+  leadInFill(out, n, n + 1.0f);
 }
 
 void computePorkBellyIndex(Session& s) {
   const float n = s.console.askNumber("NO. DAYS TO FILTER?:");
   s.console.clearScreen();
-  if (!usableDayCount(n)) return;
+  if (!(n >= 0.0f)) return;
 
   Series& opening = s.workSeriesA;
   Series& out = s.indicatorSeries;
-  const float last = lastDayBound(s);
+  const float last = lastDayOf(s.days);
   // The opening up-run of day i counts from the oldest of its N days forward,
   // so it is 0 whenever that oldest day did not close higher.
-  for (float i = n + 1.0f; i <= last; i += 1.0f) {
+  forEachDay(n + 1.0f, last, [&](int row, float i) {
     float count = 0.0f;
-    for (float j = i - n + 1.0f; j <= i; j += 1.0f) {
-      if (!(s.days[dayIndex(j)].close > s.days[dayIndex(j - 1.0f)].close)) break;
-      count = count + 1.0f;
-    }
-    opening[dayIndex(i)] = count;
-  }
+    bool rising = true;
+    forEachDay(i - n + 1.0f, i, [&](int j, float counter) {
+      rising = rising && s.days[j].close > s.days[roundHalfAway(counter - 1.0f)].close;
+      if (rising) count = count + 1.0f;
+    });
+    opening[row] = count;
+  });
   // Opening counts of days up to N were never computed and read zero.
-  for (float i = n + 1.0f; i <= last; i += 1.0f) {
+  forEachDay(n + 1.0f, last, [&](int row, float i) {
     float sum = 0.0f;
-    for (float j = i - n + 1.0f; j <= i; j += 1.0f) sum = sum + opening[dayIndex(j)];
-    out[dayIndex(i)] = sum;
-  }
+    forEachDay(i - n + 1.0f, i, [&](int j, float) { sum = sum + opening[j]; });
+    out[row] = sum;
+  });
   // No lead-in fill: days 1..N keep zero.
 }
 
