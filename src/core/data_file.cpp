@@ -63,13 +63,12 @@ float readDayField(DataCursor& in) {
   return value;
 }
 
-void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress) {
+DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& progress) {
   DataCursor in(fileBytes);
-  std::vector<DayRow> fileDays;
-  std::vector<size_t> dayEnds;
+  DataFileDays out;
   // About 50 bytes a day in files this program writes.
-  fileDays.reserve(in.data.size() / 40 + 1);
-  dayEnds.reserve(in.data.size() / 40 + 1);
+  out.days.reserve(in.data.size() / 40 + 1);
+  out.dayEnds.reserve(in.data.size() / 40 + 1);
   do {
     DayRow r;
     r.date = readDayField(in);
@@ -79,10 +78,17 @@ void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& pr
     r.advances = readDayField(in);
     r.declines = readDayField(in);
     deriveDayFields(r);
-    fileDays.push_back(r);
-    dayEnds.push_back(in.pos);
-    if (progress) progress(static_cast<int>(fileDays.size()));
+    out.days.push_back(r);
+    out.dayEnds.push_back(in.pos);
+    if (progress) progress(static_cast<int>(out.days.size()));
   } while (!in.ended());
+  out.endsInsideField = !in.lastFieldTerminated;
+  return out;
+}
+
+void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress) {
+  DataFileDays file = readDataFileDays(fileBytes, progress);
+  const std::vector<DayRow>& fileDays = file.days;
 
   // A longer history keeps its last days in the table, exactly as a
   // days-back window of 500 would.
@@ -93,10 +99,10 @@ void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& pr
 
   s.days.dayCount = static_cast<int>(kept);
   s.days.fileDayCount = static_cast<int>(fileDays.size());
-  s.history.dataBytes.assign(in.data);
-  s.history.dayEnds = std::move(dayEnds);
+  s.history.dataBytes.assign(DataCursor(fileBytes).data);
+  s.history.dayEnds = std::move(file.dayEnds);
   s.history.firstTableDay = first;
-  s.history.endsInsideField = !in.lastFieldTerminated;
+  s.history.endsInsideField = file.endsInsideField;
 }
 
 void writeDayLines(std::string& out, const DayRow& row) {
@@ -104,6 +110,14 @@ void writeDayLines(std::string& out, const DayRow& row) {
     out += formatNumber(v);
     out += "\r\n";
   }
+}
+
+std::string encodeDataFile(std::span<const DayRow> days) {
+  std::string out;
+  out.reserve(days.size() * 56 + 1);
+  for (const DayRow& r : days) writeDayLines(out, r);
+  out += kEndOfDataMark;
+  return out;
 }
 
 }  // namespace qv

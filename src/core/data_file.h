@@ -5,8 +5,10 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/day_table.h"
 #include "core/session.h"
@@ -33,6 +35,16 @@ float readDayField(DataCursor& in);
 // Called after each day with the day's number in the file (1, 2, ...).
 using LoadProgress = std::function<void(int day)>;
 
+// Every day of a data file (its bytes) in file order, read without a table:
+// the reader behind loadDataFile, also used by the companion command. Ends
+// the program with "Input past end" as loading does.
+struct DataFileDays {
+  std::vector<DayRow> days;     // stored fields, derived fields filled in
+  std::vector<size_t> dayEnds;  // offset in the data just after each day
+  bool endsInsideField = false; // the last field runs to the end of the data
+};
+DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& progress = {});
+
 // Reads a whole data file (its bytes) into the table: rows 1..n, or for a
 // file of more than 500 days its last 500 with row 0 the day before them.
 // Sets dayCount, fileDayCount and the file history; other rows are left as
@@ -45,6 +57,10 @@ void applyDaysBackWindow(Session& s, float n);
 
 // The six stored fields of a day as six formatNumber lines ending CR LF.
 void writeDayLines(std::string& out, const DayRow& row);
+
+// The bytes of a whole data file holding these days: their lines, then one
+// end-of-data mark.
+std::string encodeDataFile(std::span<const DayRow> days);
 
 // The first table row that the data file does not hold yet.
 int firstUnsavedRow(const Session& s);

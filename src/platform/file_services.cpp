@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 
@@ -136,15 +137,21 @@ std::optional<std::string> readWholeFile(const std::string& name) {
   return bytes;
 }
 
-void writeFileAtomically(const std::string& name, std::string_view bytes) {
+namespace {
+
+// Places `bytes` at `name` through a synced temporary file beside it.
+// Without `mayReplace` an existing name is left alone and false returned.
+bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace) {
   if (name.empty() || containsNul(name)) failWith("Bad file name");
-  const std::string target = resolveTarget(name);
+  const std::string target = mayReplace ? resolveTarget(name) : name;
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
 
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) failWith("Bad file name");
+  struct stat entry {};
+  if (!mayReplace && (exists || ::lstat(target.c_str(), &entry) == 0)) return false;
   const mode_t mode = exists ? static_cast<mode_t>(old.st_mode & 07777) : newFileMode();
 
   // The temporary name is short and fixed so a long target name cannot push it past the limit.
@@ -162,14 +169,40 @@ void writeFileAtomically(const std::string& name, std::string_view bytes) {
   if (int err = writeAllBytes(out.fd, bytes); err != 0) fail(err);
   if (::fsync(out.fd) != 0) fail(errno);
   if (::close(out.release()) != 0) fail(errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+  if (mayReplace) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+  } else {
+    // Both calls fail with EEXIST instead of replacing, so a file created
+    // since the check above is kept; link() serves file systems whose rename
+    // lacks the no-replace flag.
+    int err = 0;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      err = errno;
+      if (err == EINVAL || err == ENOSYS) {
+        err = ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+        ::unlink(temp.c_str());
+      }
+    }
+    if (err != 0) {
+      ::unlink(temp.c_str());
+      if (err == EEXIST) return false;
+      failWith(writeErrorMessage(err));
+    }
+  }
 
   // Make the rename itself durable. The new file is already in place, and
   // some file systems refuse to sync a directory, so a failure here is not
   // reported.
   FdGuard d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (d.fd >= 0) ::fsync(d.fd);
+  return true;
 }
+
+}  // namespace
+
+void writeFileAtomically(const std::string& name, std::string_view bytes) { placeFile(name, bytes, true); }
+
+bool createFileAtomically(const std::string& name, std::string_view bytes) { return placeFile(name, bytes, false); }
 
 std::vector<std::string> listDirectory() {
   DIR* dir = ::opendir(".");

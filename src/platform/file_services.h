@@ -19,6 +19,11 @@ std::optional<std::string> readWholeFile(const std::string& name);
 // "Bad file name" or "Device I/O Error".
 void writeFileAtomically(const std::string& name, std::string_view bytes);
 
+// Like writeFileAtomically, but never replaces anything: returns false, and
+// writes nothing, when `name` already exists (the check and the placing are
+// one step, so a file that appears meanwhile is not overwritten either).
+bool createFileAtomically(const std::string& name, std::string_view bytes);
+
 // The ordinary, non-hidden files of the current directory, in the order the
 // file system returns them.
 std::vector<std::string> listDirectory();

@@ -110,6 +110,21 @@ TEST(WriteFileAtomically, FailuresLeaveTheOldFileWhole) {
   }
 }
 
+TEST(CreateFileAtomically, CreatesButNeverReplaces) {
+  TempDir dir;
+  const std::string name = dir.file("OUT.PRN");
+  EXPECT_TRUE(createFileAtomically(name, "new\x1A"));
+  EXPECT_EQ(readBytes(name), "new\x1A");
+  EXPECT_FALSE(createFileAtomically(name, "other"));
+  EXPECT_EQ(readBytes(name), "new\x1A");
+  // A dangling link is a name in use too: following it would create a file elsewhere.
+  std::filesystem::create_symlink("nowhere", dir.path() / "LINK.PRN");
+  EXPECT_FALSE(createFileAtomically(dir.file("LINK.PRN"), "x"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "nowhere"));
+  EXPECT_EQ(dir.entryCount(), 2u) << "a temporary file was left behind";
+  EXPECT_EQ(endMessage([&] { createFileAtomically(dir.file("NO/DIR.PRN"), "x"); }), "Bad file name");
+}
+
 TEST(WriteAllBytes, AFullDeviceIsADiskFull) {
   int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (fd < 0) GTEST_SKIP() << "/dev/full is not available";
