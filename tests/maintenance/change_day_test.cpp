@@ -1,0 +1,125 @@
+// Changing a day: the resulting data file byte for byte, the echoes of the
+// dialogue, day numbers that name no day, and a full disk.
+#include "maintenance/change_day.h"
+
+#include <gtest/gtest.h>
+
+#include "support/child_process.h"
+#include "support/day_files.h"
+#include "support/maintenance_session.h"
+
+namespace qv {
+namespace {
+
+using test::dayLines;
+using test::MaintenanceSession;
+using test::sampleDataFile;
+using test::sampleDay;
+using test::sampleDayLines;
+using Answers = std::vector<std::string>;
+
+std::string pad80(std::string s) {
+  s.resize(80, ' ');
+  return s;
+}
+
+DayRow changed(int i, float high, float low, float close, float advances, float declines) {
+  DayRow r = sampleDay(i);
+  r.high = high;
+  r.low = low;
+  r.close = close;
+  r.advances = advances;
+  r.declines = declines;
+  deriveDayFields(r);
+  return r;
+}
+
+// File days 1..n with day `at` replaced.
+std::string fileWith(int n, int at, const DayRow& day) {
+  return sampleDayLines(1, at - 1) + dayLines(day) + sampleDayLines(at + 1, n) + "\x1A";
+}
+
+TEST(ChangeDay, WritesThatDayAgainAndKeepsEveryOther) {
+  struct Case {
+    const char* what;
+    int fileDays;
+    float window;
+    Answers answers;
+    int row;
+    std::string expectedFile;
+  };
+  const Case cases[] = {
+      {"day 250.4 is row 250", 250, 0, {"250.4", "1", "2", "3", "4", "5"}, 250, fileWith(250, 250, changed(250, 1, 2, 3, 4, 5))},
+      {"an empty new high stores 0", 3, 0, {"2", "", "2", "3", "4", "5"}, 2, fileWith(3, 2, changed(2, 0, 2, 3, 4, 5))},
+      {"the first day", 3, 0, {"1", "9", "8", "8.5", "10", "20"}, 1, fileWith(3, 1, changed(1, 9, 8, 8.5f, 10, 20))},
+      {"days-back window 100 of 300", 300, 100, {"1", "1", "2", "3", "4", "5"}, 1, fileWith(300, 201, changed(201, 1, 2, 3, 4, 5))},
+      {"window, last row", 300, 100, {"100", "1", "2", "3", "4", "5"}, 100, fileWith(300, 300, changed(300, 1, 2, 3, 4, 5))},
+      {"600-day file, row 1", 600, 0, {"1", "1", "2", "3", "4", "5"}, 1, fileWith(600, 101, changed(101, 1, 2, 3, 4, 5))},
+      {"600-day file, row 500", 600, 0, {"500", "1", "2", "3", "4", "5"}, 500, fileWith(600, 600, changed(600, 1, 2, 3, 4, 5))},
+      {"numbers naming no day are asked again", 3, 0, {"0", "-1", "3.5", "501", "40000", "1E30", "2.6", "1", "2", "3", "4", "5"},
+       3, fileWith(3, 3, changed(3, 1, 2, 3, 4, 5))},
+  };
+  for (const Case& c : cases) {
+    MaintenanceSession m(sampleDataFile(c.fileDays), c.answers);
+    applyDaysBackWindow(m.s, c.window);
+    const int dayCount = m.s.days.dayCount;
+    changeDay(m.s);
+    EXPECT_EQ(m.fileBytes(), c.expectedFile) << c.what;
+    EXPECT_EQ(m.r.keys.pending(), 0u) << c.what;
+    EXPECT_EQ(m.s.days.dayCount, dayCount) << c.what;
+    EXPECT_EQ(m.s.days.fileDayCount, c.fileDays) << c.what;
+    // The table row holds the new values with its derived fields.
+    const DayRow& r = m.s.days[c.row];
+    EXPECT_EQ(r.midPrice, (r.high + r.low) * 0.5f) << c.what;
+    EXPECT_EQ(r.totalIssues, r.advances + r.declines) << c.what;
+    test::Harness fresh;
+    loadDataFile(fresh.session, c.expectedFile, {});
+    applyDaysBackWindow(fresh.session, c.window);
+    EXPECT_TRUE(test::sameStoredFields(r, fresh.session.days[c.row])) << c.what;
+  }
+}
+
+TEST(ChangeDay, EchoesTheDayAndEachStoredValue) {
+  MaintenanceSession m(sampleDataFile(250), {"250.4", "1", "2", "3", "4", "5"});
+  changeDay(m.s);
+  ASSERT_EQ(m.r.questions(), 6u);
+  EXPECT_EQ(m.r.row(1, 0), pad80("change a DAy:"));
+  EXPECT_EQ(m.r.row(2, 0), pad80(" LAST FILE DATE IS  800250  ,NUMBER IS: 250 "));
+  EXPECT_EQ(m.r.row(3, 0), pad80("WHICH DAY NO. TO CHANGE? :? "));
+  const std::vector<std::string> expected = {
+      "DAY NO. 250.4  IS  800250 ",
+      "HIGH IS  1062.5 ",
+      "NEW HIGH?? 1",
+      "LOW IS  1052.5 ",
+      "NEW LOW?? 2",
+      "CLOSE IS  1058 ",
+      "NEW CLOSE?? 3",
+      "ADVANCES  950 ",
+      "NEW ADVANCES :? 4",
+      "DECLINES  650 ",
+      "NEW DECLINES :? ",
+  };
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(m.r.row(4 + static_cast<int>(i), 5), pad80(expected[i])) << i;
+}
+
+TEST(ChangeDay, ChangingTheHighOrTheAdvancesChangesTheDerivedFields) {
+  MaintenanceSession m(sampleDataFile(3), {"2", "", "20", "30", "", "7"});
+  changeDay(m.s);
+  EXPECT_EQ(m.s.days[2].high, 0.0f);
+  EXPECT_EQ(m.s.days[2].midPrice, 10.0f);
+  EXPECT_EQ(m.s.days[2].totalIssues, 7.0f);
+}
+
+TEST(ChangeDay, ADiskFullEndsTheProgramAndLeavesTheOldFileWhole) {
+  MaintenanceSession m(sampleDataFile(250), {"7", "1", "2", "3", "4", "5"});
+  const std::string old = m.fileBytes();
+  auto outcome = test::runInChild([&] { test::limitFileSize(old.size() / 2); }, [&] { changeDay(m.s); });
+  EXPECT_FALSE(outcome.crashed);
+  EXPECT_EQ(outcome.message, "Disk full");
+  EXPECT_EQ(m.fileBytes(), old);
+  EXPECT_EQ(m.dir.entryCount(), 1u);
+}
+
+}  // namespace
+}  // namespace qv
