@@ -146,6 +146,15 @@ inline void expectSoundResult(IndicatorRun& r, const DayTable& before, const std
   EXPECT_EQ(r.keys.pending(), 0u);
 }
 
+// Days first.. of the result against hand-checked values.
+inline void expectDays(const IndicatorRun& r, int first, const std::vector<float>& expected,
+                       float tolerance = 2e-5f) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const int day = first + static_cast<int>(i);
+    EXPECT_NEAR(r[day], expected[i], tolerance) << "day " << day;
+  }
+}
+
 // Day counts no question checks: negative, zero, fractional, past the table, huge.
 inline const std::vector<std::string>& hostileDayCounts() {
   static const std::vector<std::string> counts = {"-5",  "-1",  "-0.5", "0",     "0.4",   "0.5",

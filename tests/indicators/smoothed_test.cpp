@@ -11,11 +11,9 @@
 namespace qv::test::scripted {
 namespace {
 
-constexpr float kTolerance = 2e-5f;
-
 void expectSeries(const std::vector<float>& actual, const std::vector<float>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], kTolerance) << "day " << i + 1;
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 2e-5f) << "day " << i + 1;
 }
 
 DayValues closeOnly(float close) { return {close + 1.0f, close - 1.0f, close, 0.0f, 0.0f}; }
@@ -144,7 +142,8 @@ TEST(SmoothedValues, HandCheckedCases) {
     IndicatorRun r(c.days, c.answers, c.row0);
     const DayTable before = r.session.days;
     r.run(c.compute);
-    expectSeries(r.days(1, static_cast<int>(c.days.size())), c.expected);
+    ASSERT_EQ(c.expected.size(), c.days.size());
+    expectDays(r, 1, c.expected);
     expectSoundResult(r, before, c.name);
   }
 }
