@@ -2,6 +2,7 @@
 #include "core/data_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/answer_parse.h"
@@ -18,6 +19,39 @@ bool invisible(char c) { return c == '\0' || c == '\n'; }
 
 bool endsField(char c) { return c == ' ' || c == ',' || c == '\r'; }
 
+// The fields this program writes are plain decimals of at most 7 digits.
+// Their digits and the power of ten are then exact floats, so one division
+// rounds correctly: the same float the general number syntax gives, found
+// in the same pass that finds the field's end. Returns the field's end, or
+// 0 when the field is anything else (it then goes the general way).
+size_t readPlainDecimal(std::string_view d, size_t i, float& value) {
+  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const size_t n = d.size();
+  const bool negative = i < n && d[i] == '-';
+  if (negative) ++i;
+  uint32_t digits = 0;
+  int significant = 0, decimals = 0;
+  bool point = false, anyDigit = false;
+  for (; i < n && !endsField(d[i]); ++i) {
+    const char c = d[i];
+    if (c >= '0' && c <= '9') {
+      anyDigit = true;
+      if (point) ++decimals;
+      if (digits == 0 && c == '0') continue;  // leading zeros add no digit
+      if (++significant > 7) return 0;
+      digits = digits * 10 + static_cast<uint32_t>(c - '0');
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return 0;
+    }
+  }
+  if (!anyDigit || decimals > 10) return 0;
+  const float v = static_cast<float>(digits) / kPowersOfTen[decimals];
+  value = negative && v != 0.0f ? -v : v;
+  return i;
+}
+
 }  // namespace
 
 DataCursor::DataCursor(std::string_view fileBytes) : data(fileBytes.substr(0, fileBytes.find(kEndOfDataMark))) {}
@@ -29,20 +63,25 @@ float readDayField(DataCursor& in) {
   size_t i = in.pos;
 
   while (i < n && (d[i] == ' ' || invisible(d[i]))) ++i;
-  const size_t start = i;
-  bool hasInvisible = false;
-  while (i < n && !endsField(d[i])) {
-    hasInvisible = hasInvisible || invisible(d[i]);
-    ++i;
+  float value = 0.0f;
+  if (const size_t plainEnd = readPlainDecimal(d, i, value); plainEnd != 0) {
+    i = plainEnd;
+  } else {
+    const size_t start = i;
+    bool hasInvisible = false;
+    while (i < n && !endsField(d[i])) {
+      hasInvisible = hasInvisible || invisible(d[i]);
+      ++i;
+    }
+    std::string_view field = d.substr(start, i - start);
+    std::string cleaned;
+    if (hasInvisible) {
+      for (char c : field)
+        if (!invisible(c)) cleaned += c;
+      field = cleaned;
+    }
+    value = parseLeadingNumber(field);
   }
-  std::string_view field = d.substr(start, i - start);
-  std::string cleaned;
-  if (hasInvisible) {
-    for (char c : field)
-      if (!invisible(c)) cleaned += c;
-    field = cleaned;
-  }
-  const float value = parseLeadingNumber(field);
 
   in.lastFieldTerminated = i < n;
   if (i < n) {

@@ -2,7 +2,15 @@
 // histories longer than the table, and the days-back window.
 #include "core/data_file.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
 #include <gtest/gtest.h>
+
+#include "core/answer_parse.h"
+#include "core/number_format.h"
 
 #include "support/day_files.h"
 #include "support/scripted_keys.h"
@@ -107,6 +115,32 @@ TEST(LoadDataFile, DataThatEndInsideADayIsInputPastEnd) {
     test::Harness h;
     EXPECT_EQ(loadEnd(h.session, bytes), "Input past end") << testing::PrintToString(bytes);
   }
+}
+
+// The reader converts the plain decimals it writes itself without the
+// general number syntax; both must give the same float for every field.
+TEST(ReadDayField, PlainDecimalsReadAsTheGeneralNumberSyntaxReadsThem) {
+  std::mt19937 random(19870930);
+  auto check = [](const std::string& field) {
+    const std::string line = " " + field + " \r\n";
+    DataCursor in(line);
+    const float got = readDayField(in);
+    const float want = parseLeadingNumber(field);
+    ASSERT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << field;
+  };
+  for (int k = 0; k < 50000; ++k) {
+    std::string field = random() % 4 == 0 ? "-" : "";
+    const int length = 1 + static_cast<int>(random() % 11);
+    const int point = static_cast<int>(random() % static_cast<unsigned>(length + 2)) - 1;
+    for (int d = 0; d < length; ++d) {
+      if (d == point) field += '.';
+      field += static_cast<char>('0' + random() % (d == 0 && random() % 2 ? 1 : 10));
+    }
+    check(field);
+    const float written = std::bit_cast<float>(static_cast<uint32_t>(random()));
+    if (std::isfinite(written)) check(formatNumber(written).substr(1, formatNumber(written).size() - 2));
+  }
+  for (const char* field : {"0", "-0", ".", "-", "-.", "0.", ".0", "9999999", "16777217", "1.5.5", "00000001234567.5"}) check(field);
 }
 
 TEST(LoadDataFile, ReportsEachDayAndKeepsRowsItDoesNotLoad) {
