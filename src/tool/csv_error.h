@@ -1,0 +1,31 @@
+// A fault in a CSV file, placed at its line and, where one is to blame, its
+// column (both counted from 1).
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace qv {
+
+class CsvError : public std::runtime_error {
+ public:
+  // column 0: the whole line; an empty name: a column the header does not name.
+  CsvError(int line, int column, std::string columnName, const std::string& what)
+      : std::runtime_error(placed(line, column, columnName) + what), line_(line), column_(column) {}
+
+  int line() const { return line_; }
+  int column() const { return column_; }
+
+ private:
+  static std::string placed(int line, int column, const std::string& name) {
+    std::string s = "line " + std::to_string(line);
+    if (column > 0) {
+      s += ", column " + std::to_string(column);
+      if (!name.empty()) s += " (" + name + ")";
+    }
+    return s + ": ";
+  }
+  int line_;
+  int column_;
+};
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+// Splitting CSV bytes into records of fields: commas between fields, fields
+// optionally in double quotes ("" for a quote inside), lines ended by LF,
+// CR LF or CR. Pure: bytes in, records out.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// Longer lines are refused rather than held: no market history has them, and
+// a file without line ends (a picture, an archive) would otherwise be taken
+// as one enormous header.
+inline constexpr size_t kMaxCsvLineBytes = size_t{1} << 20;
+
+struct CsvRecord {
+  int line = 0;                     // counted from 1
+  std::vector<std::string> fields;  // unquoted, blanks around them removed
+};
+
+// Every non-blank line as a record. A UTF-8 byte-order mark at the start is
+// skipped. Throws CsvError for a line over kMaxCsvLineBytes, a quote left
+// open at the end of its line, or text after a closing quote.
+std::vector<CsvRecord> splitCsvRecords(std::string_view bytes);
+
+}  // namespace qv

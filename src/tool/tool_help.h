@@ -1,0 +1,12 @@
+// The help texts of the companion command.
+#pragma once
+#include <string_view>
+
+namespace qv {
+
+std::string_view toolHelp();
+std::string_view importHelp();
+std::string_view exportHelp();
+std::string_view pngHelp();
+
+}  // namespace qv

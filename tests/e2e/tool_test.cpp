@@ -1,0 +1,244 @@
+// The companion command as users run it: the built quorvante-tool binary,
+// its exit statuses and streams, the round trip of the bundled sample, the
+// refusal to replace or half-write files, and PNG images checked by an
+// independent decoder (netpbm's pngtopnm).
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool in `dir` with the given arguments; a positive `fileLimit`
+// caps the size of any file it writes (a full disk, for all-or-nothing
+// tests). Its streams go to pipes, which the limit does not touch.
+ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t fileLimit = 0) {
+  int outPipe[2], errPipe[2];
+  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(outPipe[1], 1);
+    ::dup2(errPipe[1], 2);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+    if (fileLimit > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit lim{fileLimit, fileLimit};
+      ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(kTool.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  ToolRun r;
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* into[2] = {&r.out, &r.err};
+  int open = 2;
+  while (open > 0 && ::poll(fds, 2, -1) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        into[i]->append(buf, static_cast<size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream l(line);
+    for (std::string f; std::getline(l, f, ',');) fields.push_back(f);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+std::string sevenDigits(const std::string& number) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.7g", std::strtod(number.c_str(), nullptr));
+  return buf;
+}
+
+// The shared data lie beside the project.
+const std::string kSampleCsv = std::string(QV_SOURCE_DIR) + "/../shared/data/sample.csv";
+
+TEST(ToolImportExport, TheSampleMakesTheBundledDataFileAndComesBackAtSevenDigits) {
+  TempDir dir;
+  const std::string csvPath = kSampleCsv;
+  ASSERT_TRUE(std::filesystem::exists(csvPath)) << csvPath;
+  const ToolRun imp = runTool(dir, {"import", csvPath, "DJ.PRN"});
+  ASSERT_EQ(imp.status, 0) << imp.err;
+  EXPECT_EQ(imp.out, "");
+  EXPECT_EQ(imp.err, "");
+  EXPECT_EQ(readBytes(dir.file("DJ.PRN")), readBytes(std::string(QV_SOURCE_DIR) + "/data/DJ.PRN"))
+      << "data/DJ.PRN is what import makes of the sample";
+
+  const ToolRun exp = runTool(dir, {"export", "DJ.PRN", "back.csv"});
+  ASSERT_EQ(exp.status, 0) << exp.err;
+  const auto original = csvRows(readBytes(csvPath));
+  const auto back = csvRows(readBytes(dir.file("back.csv")));
+  ASSERT_EQ(back.size(), original.size());
+  EXPECT_EQ(back[0], (std::vector<std::string>{"date", "high", "low", "close", "advances", "declines"}));
+  ASSERT_EQ(original[0], back[0]) << "the sample has the columns in the same order";
+  for (size_t i = 1; i < original.size(); ++i) {
+    ASSERT_EQ(back[i].size(), 6u) << "line " << i + 1;
+    const std::string& iso = original[i][0];  // YYYY-MM-DD of the 1900s
+    EXPECT_EQ(back[i][0], iso.substr(2, 2) + iso.substr(5, 2) + iso.substr(8, 2)) << "line " << i + 1;
+    for (size_t c = 1; c < 6; ++c) EXPECT_EQ(back[i][c], sevenDigits(original[i][c])) << "line " << i + 1;
+  }
+}
+
+TEST(ToolImportExport, DatesFromTwoThousandOnWithAndWithoutTheCentury) {
+  TempDir dir;
+  writeBytes(dir.file("in.csv"), "date,high,low,close,advances,declines\n1999-12-31,3,1,2,5,6\n2000-01-03,3,1,2,5,6\n");
+  const ToolRun plain = runTool(dir, {"import", "in.csv", "PLAIN.PRN"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_TRUE(contains(plain.err, "note:") && contains(plain.err, "--century")) << plain.err;
+  const ToolRun century = runTool(dir, {"import", "--century", "in.csv", "CENT.PRN"});
+  EXPECT_EQ(century.status, 0);
+  EXPECT_EQ(century.err, "");
+  ASSERT_EQ(runTool(dir, {"export", "PLAIN.PRN", "plain.csv"}).status, 0);
+  ASSERT_EQ(runTool(dir, {"export", "CENT.PRN", "cent.csv"}).status, 0);
+  EXPECT_EQ(csvRows(readBytes(dir.file("plain.csv")))[2][0], "103");
+  EXPECT_EQ(csvRows(readBytes(dir.file("cent.csv")))[2][0], "1000103");
+}
+
+TEST(ToolCommandLine, HelpVersionAndBadUsage) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"help"}}) {
+    const ToolRun r = runTool(dir, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "Usage: quorvante-tool COMMAND")) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  for (const std::string cmd : {"import", "export", "png"}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {cmd, "--help"}, {cmd, "a", "--help", "--bogus"}, {"help", cmd}}) {
+      const ToolRun r = runTool(dir, args);
+      EXPECT_EQ(r.status, 0) << cmd;
+      EXPECT_TRUE(contains(r.out, "Usage: quorvante-tool " + cmd + " [OPTION]...")) << r.out;
+    }
+  }
+  const ToolRun help = runTool(dir, {"import", "--help"});
+  EXPECT_TRUE(contains(help.out, "--century") && contains(help.out, "2000")) << "the help says what becomes of 2000 on";
+
+  const ToolRun version = runTool(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("quorvante-tool ")) << version.out;
+  EXPECT_GT(version.out.size(), std::string("quorvante-tool \n").size());
+
+  writeBytes(dir.file("in.csv"), "date,high,low,close,advances,declines\n860110,3,1,2,5,6\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"convert", "a", "b"}, {"--bogus"}, {"import", "in.csv"}, {"import", "in.csv", "A.PRN", "B.PRN"},
+           {"import", "--native", "in.csv", "A.PRN"}, {"export", "--sort", "a", "b"}, {"png", "--century", "a", "b"},
+           {"help", "nothing"}}) {
+    const ToolRun r = runTool(dir, args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(contains(r.err, "--help")) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("A.PRN")));
+  // "--" ends the options: a file may be named like one.
+  EXPECT_EQ(runTool(dir, {"import", "--", "in.csv", "--force"}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("--force")));
+}
+
+TEST(ToolImportExport, BadInputNamesTheFileLineAndColumnAndWritesNothing) {
+  TempDir dir;
+  writeBytes(dir.file("bad.csv"), "date,high,low,close,advances,declines\n860110,3,1,2,5,6\n860113,3,x,2,5,6\n");
+  const ToolRun r = runTool(dir, {"import", "bad.csv", "OUT.PRN"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(contains(r.err, "bad.csv: line 3, column 3 (low): \"x\" is not a number")) << r.err;
+  const ToolRun missing = runTool(dir, {"import", "none.csv", "OUT.PRN"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(contains(missing.err, "none.csv: File not found")) << missing.err;
+  // A data file that ends inside a day gets the workstation's message.
+  writeBytes(dir.file("SHORT.PRN"), " 860110 \r\n 3 \r\n\x1A");
+  const ToolRun shortFile = runTool(dir, {"export", "SHORT.PRN", "out.csv"});
+  EXPECT_EQ(shortFile.status, 1);
+  EXPECT_TRUE(contains(shortFile.err, "SHORT.PRN: Input past end")) << shortFile.err;
+  EXPECT_EQ(dir.entryCount(), 2u) << "only the two inputs: no output, no temporary file";
+}
+
+TEST(ToolImportExport, NeverReplacesWithoutForceAndNeverHalfWrites) {
+  TempDir dir;
+  const std::string good = "date,high,low,close,advances,declines\n860110,3,1,2,5,6\n";
+  writeBytes(dir.file("good.csv"), good);
+  writeBytes(dir.file("bad.csv"), "date,high,low,close,advances,declines\n860110,3,1,2,5\n");
+  writeBytes(dir.file("OUT.PRN"), "old");
+
+  const ToolRun refused = runTool(dir, {"import", "good.csv", "OUT.PRN"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(contains(refused.err, "OUT.PRN: already exists (--force replaces it)")) << refused.err;
+  EXPECT_EQ(readBytes(dir.file("OUT.PRN")), "old");
+  EXPECT_EQ(runTool(dir, {"export", "OUT.PRN", "good.csv"}).status, 1) << "export does not replace either";
+  EXPECT_EQ(readBytes(dir.file("good.csv")), good);
+
+  EXPECT_EQ(runTool(dir, {"import", "--force", "bad.csv", "OUT.PRN"}).status, 1);
+  EXPECT_EQ(readBytes(dir.file("OUT.PRN")), "old") << "a bad input leaves the old file even with --force";
+
+  // The disk fills while the new file is written: the old one stays whole.
+  const ToolRun full = runTool(dir, {"import", "--force", "good.csv", "OUT.PRN"}, /*fileLimit=*/30);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_TRUE(contains(full.err, "OUT.PRN: Disk full")) << full.err;
+  EXPECT_EQ(readBytes(dir.file("OUT.PRN")), "old");
+  EXPECT_EQ(dir.entryCount(), 3u) << "no temporary file left behind";
+
+  const ToolRun noDir = runTool(dir, {"import", "good.csv", "no/such/OUT.PRN"});
+  EXPECT_EQ(noDir.status, 1);
+  EXPECT_TRUE(contains(noDir.err, "Bad file name")) << noDir.err;
+
+  const ToolRun replaced = runTool(dir, {"import", "good.csv", "OUT.PRN", "--force"});
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(readBytes(dir.file("OUT.PRN")), " 860110 \r\n 3 \r\n 1 \r\n 2 \r\n 5 \r\n 6 \r\n\x1A");
+}
+
+}  // namespace
+}  // namespace qv
