@@ -1,0 +1,83 @@
+// Loading a long history: a 40,000-day data file read from disk, against
+// just reading its bytes; the load_to_read counter is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "core/console.h"
+#include "core/data_file.h"
+#include "core/session.h"
+#include "platform/file_services.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct NoKeys : qv::KeySource {
+  qv::Key nextKey() override { throw qv::ProgramEnd{qv::EndReason::EndOfInput, {}}; }
+};
+
+// A 40,000-day file in the program's own format, written once.
+const std::string& longHistoryFile() {
+  static const std::string name = [] {
+    std::string bytes;
+    for (int i = 1; i <= 40000; ++i) {
+      qv::DayRow r;
+      r.date = static_cast<float>(500000 + i);
+      r.high = 1000.25f + static_cast<float>(i % 977) * 0.5f;
+      r.low = r.high - 12.75f;
+      r.close = r.low + 6.5f;
+      r.advances = static_cast<float>(600 + i % 700);
+      r.declines = static_cast<float>(1300 - i % 700);
+      qv::writeDayLines(bytes, r);
+    }
+    bytes += qv::kEndOfDataMark;
+    const std::string path = (std::filesystem::temp_directory_path() / "qv-bench-40000.prn").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }();
+  return name;
+}
+
+void BM_ReadFileBytes(benchmark::State& state) {
+  const std::string& name = longHistoryFile();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto data = qv::readWholeFile(name);
+    bytes = data->size();
+    benchmark::DoNotOptimize(data);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDataFile(benchmark::State& state) {
+  const std::string& name = longHistoryFile();
+  NoKeys keys;
+  qv::NullPresenter presenter;
+  qv::Screen screen(keys, presenter);
+  qv::Console console(screen);
+  qv::Session session(console);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration reading{}, loading{};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    auto data = qv::readWholeFile(name);
+    const auto t1 = Clock::now();
+    qv::loadDataFile(session, *data, {});
+    const auto t2 = Clock::now();
+    reading += t1 - t0;
+    loading += t2 - t0;
+    bytes = data->size();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["days"] = static_cast<double>(session.days.fileDayCount);
+  state.counters["load_to_read"] =
+      std::chrono::duration<double>(loading).count() / std::chrono::duration<double>(reading).count();
+}
+BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
