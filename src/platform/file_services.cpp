@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
@@ -101,6 +102,24 @@ std::string resolveTarget(const std::string& name) {
   return name;
 }
 
+// Beyond a file-size limit the kernel would kill the program mid-write;
+// with the signal ignored the write fails with EFBIG and ends as "Disk full".
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &old_);
+  }
+  ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &old_, nullptr); }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction old_ {};
+};
+
 mode_t newFileMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -159,6 +178,7 @@ bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace)
   FdGuard out{::mkostemp(temp.data(), O_CLOEXEC)};
   if (out.fd < 0) failWith(writeErrorMessage(errno));
 
+  const FileSizeSignalIgnored quietLimit;
   auto fail = [&](int err) {
     if (out.fd >= 0) ::close(out.release());
     ::unlink(temp.c_str());

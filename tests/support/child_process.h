@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <functional>
 #include <string>
 
@@ -20,9 +19,10 @@ struct ChildOutcome {
   bool crashed = false; // killed by a signal or exited abnormally
 };
 
-// Limits the child's file size to `bytes`; writes beyond get EFBIG, not SIGXFSZ.
+// Limits the child's file size to `bytes`. The signal that a write beyond
+// the limit raises keeps its default (ending the process), so the file
+// services must deal with it themselves.
 inline void limitFileSize(rlim_t bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
   rlimit lim{bytes, bytes};
   ::setrlimit(RLIMIT_FSIZE, &lim);
 }
