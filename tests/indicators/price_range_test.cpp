@@ -22,6 +22,8 @@ const std::vector<SeriesCase>& seriesCases() {
       // Indicator 12 starts from the zero in slot 0.
       {"volatility_n1_each_range", computeVolatility, kRangeDays, {"1"}, {4, 2, 6}},
       {"volatility_n3", computeVolatility, kRangeDays, {"3"}, {2, 2, 4}},
+      // A fractional count only changes the weight: 2 / 2.5 = 0.8.
+      {"volatility_fractional_count", computeVolatility, kRangeDays, {"1.5"}, {3.2f, 2.24f, 5.248f}},
       {"volatility_flat_days", computeVolatility, repeated(3, kFlat), {"3"}, {0, 0, 0}},
       // -1 gives no weight: every day carries the one before, from the zero in slot 0.
       {"volatility_minus_one_no_weight", computeVolatility, kRangeDays, {"-1"}, {0, 0, 0}},

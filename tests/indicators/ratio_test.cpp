@@ -31,6 +31,12 @@ const std::vector<PriceDay> kReversalDays = {{10, 8, 9, 100, 0}, {11, 8, 9, 110,
                                              {11, 7, 9, 100, 0}, {12, 6, 9, 120, 0}, {13, 7, 9, 120, 0},
                                              {12, 6, 9, 90, 0}};
 
+std::vector<PriceDay> rising(int n) {
+  std::vector<PriceDay> out;
+  for (int i = 1; i <= n; ++i) out.push_back({10.0f + static_cast<float>(i), 9.0f + static_cast<float>(i), 9.5f + static_cast<float>(i), 0, 0});
+  return out;
+}
+
 constexpr float kTwoThirds = 2.0f / 3.0f;
 
 const std::vector<SeriesCase>& seriesCases() {
@@ -54,8 +60,13 @@ const std::vector<SeriesCase>& seriesCases() {
        {6.0f / 7.0f, 6.0f / 7.0f, 6.0f / 7.0f, 6.0f / 7.0f, 6.0f / 7.0f, 5.0f / 6.0f, 3, 2.5f},
        kRowZero},
 
+      // Flat days never swing: every window is without a result and the line reads 0.
+      {"demand_flat_days", computeDemand, repeated(8, {10, 10, 10, 0, 0}), {"2"}, times(8, 0.0f), PriceDay{10, 10, 10, 0, 0}},
+
       // Indicator 3 on the closes. A window with no falling day carries the day before.
       {"vsi_n1_closes", computeVsi, kDemandDays, {"1", "1"}, {0, 0, 25, 25, 25, 25, 25, 25}, kRowZero},
+      // Closes rising every day never fall: no window has a ratio, so the line stays at 0.
+      {"vsi_rising_closes_no_falls", computeVsi, rising(8), {"1", "3"}, times(8, 0.0f), PriceDay{10, 9, 9.5f, 0, 0}},
       // N = 0: a single rising day has no ratio, a falling one gives 0; flat days carry.
       {"vsi_n0_reads_zero", computeVsi, kDemandDays, {"1", ""}, times(8, 0.0f), kRowZero},
       // Window days 1..3: +1, +1, -3 after the real day before; a jump of +11 from an empty row 0.
