@@ -171,6 +171,9 @@ bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace)
   if (exists && S_ISDIR(old.st_mode)) failWith("Bad file name");
   struct stat entry {};
   if (!mayReplace && (exists || ::lstat(target.c_str(), &entry) == 0)) return false;
+  // A file the user may not write stays as it is, although the directory
+  // would let the rename replace it.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failWith(writeErrorMessage(errno));
   const mode_t mode = exists ? static_cast<mode_t>(old.st_mode & 07777) : newFileMode();
 
   // The temporary name is short and fixed so a long target name cannot push it past the limit.

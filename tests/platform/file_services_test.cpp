@@ -125,6 +125,32 @@ TEST(CreateFileAtomically, CreatesButNeverReplaces) {
   EXPECT_EQ(endMessage([&] { createFileAtomically(dir.file("NO/DIR.PRN"), "x"); }), "Bad file name");
 }
 
+// A read-only data file, or a directory the user may not write: the write
+// fails, the old file stays. Root may write anything, so a root test run
+// drops to an ordinary user in the child.
+TEST(WriteFileAtomically, ReadOnlyFilesAndDirectoriesAreLeftAlone) {
+  auto asOrdinaryUser = [] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(4);
+  };
+  struct Case {
+    const char* what;
+    mode_t dirMode, fileMode;
+  };
+  for (const Case& c : {Case{"read-only file", 0777, 0444}, Case{"read-only directory", 0555, 0666}}) {
+    TempDir dir;
+    const std::string name = dir.file("DJ.PRN");
+    writeBytes(name, "old\x1A");
+    ::chmod(name.c_str(), c.fileMode);
+    ::chmod(dir.path().c_str(), c.dirMode);
+    auto outcome = test::runInChild(asOrdinaryUser, [&] { writeFileAtomically(name, "new\x1A"); });
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_FALSE(outcome.crashed) << c.what;
+    EXPECT_EQ(outcome.message, "Device I/O Error") << c.what;
+    EXPECT_EQ(readBytes(name), "old\x1A") << c.what;
+    EXPECT_EQ(dir.entryCount(), 1u) << c.what;
+  }
+}
+
 TEST(WriteAllBytes, AFullDeviceIsADiskFull) {
   int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (fd < 0) GTEST_SKIP() << "/dev/full is not available";
