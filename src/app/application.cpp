@@ -1,0 +1,79 @@
+// Wiring: the subsystems meet here and nowhere else.
+#include "app/application.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "chart/chart_setup.h"
+#include "chart/picture_viewer.h"
+#include "core/console.h"
+#include "core/main_menu.h"
+#include "core/session.h"
+#include "maintenance/add_days.h"
+#include "maintenance/change_day.h"
+#include "platform/frontend.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+
+namespace qv {
+
+namespace {
+
+int runSession() {
+  Frontend frontend = openFrontend();
+  Screen screen(*frontend.keys, *frontend.presenter);
+  Console console(screen);
+  Session session(console);
+  const MenuHandlers handlers{addDays, changeDay, viewPicture, setUpChart};
+
+  int status = 0;
+  std::string report;
+  try {
+    runProgram(session, handlers);
+  } catch (const ProgramEnd& end) {
+    if (end.reason == EndReason::Error) {
+      // The orderly end: line end, the message, line end.
+      console.lineEnd();
+      console.print(end.message);
+      console.lineEnd();
+      report = end.message;
+    }
+    status = end.exitStatus();
+  } catch (const std::exception& e) {
+    report = std::string("internal error: ") + e.what();
+    status = 1;
+  }
+  frontend.presenter->finish(screen.model());
+  frontend.close();
+  // The screen is gone with the terminal's alternate screen; say it once more where it stays.
+  if (!report.empty()) reportAfterEnd(report);
+  return status;
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv, std::string_view version) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const CommandLine cl = parseCommandLine(args);
+  switch (cl.action) {
+    case CommandLine::Action::Help:
+      std::fputs(usageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::fputs(versionText(version).c_str(), stdout);
+      return 0;
+    case CommandLine::Action::UsageError:
+      std::fprintf(stderr, "quorvante: unexpected argument '%s'\nUsage: quorvante [--help | --version]\n",
+                   cl.offending.c_str());
+      return kUsageErrorStatus;
+    case CommandLine::Action::Run:
+      break;
+  }
+  return runSession();
+}
+
+}  // namespace qv

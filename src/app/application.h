@@ -1,0 +1,11 @@
+// The program as a whole: command line, the frontend (terminal or
+// transcript), the session, the menu with its handlers, and the orderly end.
+#pragma once
+#include <string_view>
+
+namespace qv {
+
+// Returns the exit status.
+int runApplication(int argc, char** argv, std::string_view version);
+
+}  // namespace qv
