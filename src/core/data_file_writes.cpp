@@ -11,10 +11,16 @@ namespace qv {
 
 namespace {
 
-void writeWithMark(Session& s, std::string& bytes) {
+// Writes the file as `next` holds it; only once that succeeded does the
+// session take it as the file's history.
+void commit(Session& s, FileHistory&& next) {
+  std::string bytes = std::move(next.dataBytes);
   bytes += kEndOfDataMark;
   writeFileAtomically(s.days.dataFileName, bytes);
   bytes.pop_back();
+  next.dataBytes = std::move(bytes);
+  s.history = std::move(next);
+  s.days.fileDayCount = static_cast<int>(s.history.fileDays());
 }
 
 }  // namespace
@@ -28,53 +34,26 @@ int firstUnsavedRow(const Session& s) {
 
 void appendDaysToFile(Session& s, int firstRow, int lastRow) {
   if (firstRow > lastRow) return;
-  FileHistory& h = s.history;
-  std::string bytes = h.dataBytes;
-  std::vector<size_t> ends = h.dayEnds;
-  if (h.endsInsideField && !bytes.empty()) {
-    // The line end belongs to the last day, so rewriting that day later
-    // replaces it too.
-    bytes += "\r\n";
-    if (!ends.empty()) ends.back() = bytes.size();
-  }
+  FileHistory next = s.history;
+  std::string dayText;
   for (int row = firstRow; row <= lastRow; ++row) {
-    writeDayLines(bytes, s.days[row]);
-    ends.push_back(bytes.size());
+    dayText.clear();
+    writeDayLines(dayText, s.days[row]);
+    next.appendDay(dayText);
   }
-  writeWithMark(s, bytes);
-
-  h.dataBytes = std::move(bytes);
-  h.dayEnds = std::move(ends);
-  h.endsInsideField = false;
-  s.days.fileDayCount = static_cast<int>(h.fileDays());
+  commit(s, std::move(next));
 }
 
 void rewriteDataFile(Session& s, int row) {
-  FileHistory& h = s.history;
-  const DayRow& changed = s.days[row];
-  const size_t day = h.firstTableDay + static_cast<size_t>(row) - 1;
-  if (row < 1 || day >= h.fileDays()) {
-    // Not a day of the file yet: the file itself is unchanged.
-    std::string bytes = h.dataBytes;
-    writeWithMark(s, bytes);
-    return;
+  FileHistory next = s.history;
+  const size_t day = next.firstTableDay + static_cast<size_t>(row) - 1;
+  // A row the file does not hold yet leaves the file as it is.
+  if (row >= 1 && day < next.fileDays()) {
+    std::string dayText;
+    writeDayLines(dayText, s.days[row]);
+    next.replaceDay(day, dayText);
   }
-  const size_t start = h.dayStart(day);
-  const size_t end = h.dayEnds[day];
-  std::string dayText;
-  writeDayLines(dayText, changed);
-
-  std::string bytes;
-  bytes.reserve(h.dataBytes.size() + dayText.size() + 1);
-  bytes.append(h.dataBytes, 0, start);
-  bytes += dayText;
-  bytes.append(h.dataBytes, end, std::string::npos);
-  writeWithMark(s, bytes);
-
-  const size_t newEnd = start + dayText.size();
-  for (size_t i = day; i < h.dayEnds.size(); ++i) h.dayEnds[i] = h.dayEnds[i] - end + newEnd;
-  h.dataBytes = std::move(bytes);
-  if (day + 1 == h.fileDays()) h.endsInsideField = false;
+  commit(s, std::move(next));
 }
 
 int makeRowForNewDay(Session& s) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -18,6 +19,11 @@ struct FileHistory {
 
   size_t fileDays() const { return dayEnds.size(); }
   size_t dayStart(size_t day) const { return day == 0 ? 0 : dayEnds[day - 1]; }
+
+  // Adds a day's text after the last day.
+  void appendDay(std::string_view dayText);
+  // Replaces the text of file day `day` (0-based); every other byte stays.
+  void replaceDay(size_t day, std::string_view dayText);
 };
 
 }  // namespace qv
