@@ -10,6 +10,7 @@
 #include "platform/kitty_encoder.h"
 #include "platform/png_encoder.h"
 #include "platform/sixel_encoder.h"
+#include "platform/terminal_presenter.h"
 #include "support/pnm_tools.h"
 #include "support/temp_dir.h"
 
@@ -77,6 +78,33 @@ TEST(SixelEncoder, DecodesToTheScaledRasterPixelForPixel) {
     std::string where;
     EXPECT_TRUE(sameBitmap(decodeSixel(dir, encodeSixel(scaled)), scaled, where)) << where;
   }
+}
+
+struct CapturePort : TerminalPort {
+  std::string bytes;
+  void write(std::string_view b) override { bytes.append(b); }
+  TerminalSize size() override { return {}; }
+};
+
+TEST(SixelEncoder, WhatThePresenterSendsForAChartDecodesToItsRaster) {
+  if (!haveCommand("sixel2png") || !haveCommand("pngtopnm")) GTEST_SKIP() << "sixel2png or pngtopnm missing";
+  TempDir dir;
+  CapturePort port;
+  GraphicsProfile profile;
+  profile.backend = GraphicsBackend::Sixel;
+  profile.cellWidth = 9;
+  profile.cellHeight = 18;
+  TerminalPresenter presenter(port, profile, {}, [] { return int64_t{0}; });
+  ScreenModel m;
+  m.mode = ScreenMode::Graphics;
+  m.image = sampleRaster();
+  presenter.awaitingAnswer(m);
+  const size_t begin = port.bytes.find("\x1bP");
+  const size_t end = port.bytes.find("\x1b\\", begin);
+  ASSERT_NE(end, std::string::npos);
+  const Bitmap expected = scaleRaster(m.image, 80 * 9, 25 * 18);  // the 80 x 25 cells' pixels
+  std::string where;
+  EXPECT_TRUE(sameBitmap(decodeSixel(dir, port.bytes.substr(begin, end + 2 - begin)), expected, where)) << where;
 }
 
 TEST(SixelEncoder, PartialUpdatePaintsOnlyTheBandsAskedFor) {
