@@ -6,10 +6,7 @@
 
 #include <optional>
 
-#if __has_include("chart/picture_file.h")  // TEMPORARY until the picture code lands
 #include "chart/picture_file.h"
-#define QV_HAVE_PICTURE 1
-#endif
 #include "core/data_file.h"
 #include "core/day_table.h"
 #include "platform/file_services.h"
@@ -78,7 +75,6 @@ void exportCommand(const std::string& in, const std::string& out, bool replace) 
 }
 
 void pngCommand(const std::string& in, const std::string& out, PngScale scale, bool replace) {
-#ifdef QV_HAVE_PICTURE
   const std::string name = pictureFileName(in);
   const std::string bytes = readInput(name);
   ScreenImage image;
@@ -88,10 +84,6 @@ void pngCommand(const std::string& in, const std::string& out, PngScale scale, b
     failOn(name, e.message);
   }
   writeOutput(out, encodeRasterPng(image, scale), replace);
-#else
-  (void)scale; (void)replace; (void)out;
-  failOn(in, "TEMPORARY");
-#endif
 }
 
 }  // namespace qv

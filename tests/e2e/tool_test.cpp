@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/picture_file.h"
+#include "platform/screen_image.h"
 #include "support/temp_dir.h"
 
 namespace qv {
@@ -238,6 +240,127 @@ TEST(ToolImportExport, NeverReplacesWithoutForceAndNeverHalfWrites) {
   const ToolRun replaced = runTool(dir, {"import", "good.csv", "OUT.PRN", "--force"});
   EXPECT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(readBytes(dir.file("OUT.PRN")), " 860110 \r\n 3 \r\n 1 \r\n 2 \r\n 5 \r\n 6 \r\n\x1A");
+}
+
+// A netpbm image read back: one flag per pixel, true for white.
+struct Pnm {
+  int width = 0;
+  int height = 0;
+  std::vector<bool> white;
+};
+
+// pngtopnm gives PBM (P4, 1 bits black) for a two-colour PNG, PGM (P5)
+// otherwise; both are taken.
+bool readPnm(const std::string& bytes, Pnm& img) {
+  std::istringstream in(bytes);
+  std::string magic;
+  int maxval = 1;
+  in >> magic >> img.width >> img.height;
+  if (magic == "P5") in >> maxval;
+  if (!in || (magic != "P4" && magic != "P5")) return false;
+  in.get();  // the one blank before the pixels
+  const std::string data(std::istreambuf_iterator<char>(in), {});
+  const size_t w = static_cast<size_t>(img.width), h = static_cast<size_t>(img.height);
+  img.white.assign(w * h, false);
+  if (magic == "P4") {
+    const size_t stride = (w + 7) / 8;
+    if (data.size() < stride * h) return false;
+    for (size_t y = 0; y < h; ++y)
+      for (size_t x = 0; x < w; ++x)
+        img.white[y * w + x] = (static_cast<uint8_t>(data[y * stride + x / 8]) & (0x80u >> (x % 8))) == 0;
+  } else {
+    if (maxval > 255 || data.size() < w * h) return false;
+    for (size_t i = 0; i < w * h; ++i) img.white[i] = static_cast<uint8_t>(data[i]) == maxval;
+  }
+  return true;
+}
+
+std::string pngToPnm(const TempDir& dir, const std::string& png) {
+  const std::string out = dir.file(".decoded.pnm");
+  const std::string cmd = "pngtopnm '" + dir.file(png) + "' > '" + out + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return {};
+  std::string bytes = readBytes(out);
+  std::filesystem::remove(out);
+  return bytes;
+}
+
+// A chart-like picture: a frame, a diagonal, text-like dots on odd rows only.
+ScreenImage samplePicture() {
+  ScreenImage img;
+  for (int x = 0; x < ScreenImage::kWidth; ++x) {
+    img.setPixel(x, 0, true);
+    img.setPixel(x, 199, true);
+  }
+  for (int y = 0; y < ScreenImage::kHeight; ++y) {
+    img.setPixel(0, y, true);
+    img.setPixel(639, y, true);
+    img.setPixel(y * 3, y, true);
+    if (y % 2 == 1) img.setPixel(320 + (y * 7) % 300, y, true);
+  }
+  return img;
+}
+
+TEST(ToolPng, DecodedAgainItIsThePicturesPixels) {
+  if (std::system("command -v pngtopnm > /dev/null 2>&1") != 0) GTEST_SKIP() << "pngtopnm (netpbm) is not installed";
+  TempDir dir;
+  const ScreenImage picture = samplePicture();
+  writeBytes(dir.file("CHART1.BAS"), encodePicture(picture));
+  struct Case {
+    std::vector<std::string> args;
+    int repeat;
+  };
+  for (const Case& c : {Case{{"png", "CHART1", "tall.png"}, 2}, Case{{"png", "--native", "CHART1.BAS", "native.png"}, 1}}) {
+    const ToolRun r = runTool(dir, c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Pnm img;
+    ASSERT_TRUE(readPnm(pngToPnm(dir, c.args.back()), img)) << c.args.back();
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 200 * c.repeat);
+    int wrong = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.white[static_cast<size_t>(y * img.width + x)] != picture.pixel(x, y / c.repeat)) ++wrong;
+    EXPECT_EQ(wrong, 0) << c.args.back();
+  }
+}
+
+TEST(ToolPng, BadPictureFilesGetTheWorkstationsMessages) {
+  TempDir dir;
+  const std::string good = encodePicture(samplePicture());
+  std::string wrongMarker = good;
+  wrongMarker[0] = static_cast<char>(0xFE);
+  writeBytes(dir.file("WRONG.BAS"), wrongMarker);
+  writeBytes(dir.file("EMPTY.BAS"), "");
+  writeBytes(dir.file("HEADER.BAS"), good.substr(0, 4));
+  writeBytes(dir.file("CUT.BAS"), good.substr(0, 9000));
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  for (const Case& c : {Case{"MISSING", "MISSING.BAS: File not found"}, Case{"WRONG", "WRONG.BAS: Bad file mode"},
+                        Case{"EMPTY.BAS", "EMPTY.BAS: Input past end"}, Case{"HEADER", "HEADER.BAS: Input past end"},
+                        Case{"CUT", "CUT.BAS: Input past end"}}) {
+    const ToolRun r = runTool(dir, {"png", c.name, "out.png"});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_TRUE(contains(r.err, c.says)) << c.name << ": " << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+
+  // A length below 16 384 fills only the start of the screen; the rest is black.
+  std::string half = good.substr(0, 7 + 8192);
+  half[5] = 0x00;
+  half[6] = 0x20;
+  writeBytes(dir.file("HALF.BAS"), half);
+  ASSERT_EQ(runTool(dir, {"png", "--native", "HALF", "half.png"}).status, 0);
+  if (std::system("command -v pngtopnm > /dev/null 2>&1") != 0) return;
+  Pnm img;
+  ASSERT_TRUE(readPnm(pngToPnm(dir, "half.png"), img));
+  const ScreenImage picture = samplePicture();
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (img.white[static_cast<size_t>(y * 640 + x)] != (y % 2 == 0 && picture.pixel(x, y))) ++wrong;
+  EXPECT_EQ(wrong, 0) << "the even rows come from the file, the odd ones stay black";
 }
 
 }  // namespace
