@@ -1,2 +1,4 @@
-// PLACEHOLDER entry point until the terminal back end and wiring land.
-int main() { return 0; }
+// quorvante: the technical-analysis workstation.
+#include "app/application.h"
+
+int main(int argc, char** argv) { return qv::runApplication(argc, argv, QV_VERSION); }
