@@ -1,0 +1,154 @@
+// Picture files: the bytes written, reading them back, every way a file or a
+// name is refused, and how typed names become file names.
+#include "chart/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/program_end.h"
+#include "support/scripted_keys.h"
+#include "support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+using test::Harness;
+using test::TempDir;
+
+ScreenImage patterned() {
+  ScreenImage image;
+  for (size_t i = 0; i < ScreenImage::kBytes; ++i) image.bytes()[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  return image;
+}
+
+std::string endMessage(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ProgramEnd& e) {
+    EXPECT_EQ(e.reason, EndReason::Error);
+    return e.message;
+  }
+  return "(no end)";
+}
+
+TEST(PictureFile, EncodedBytes) {
+  const ScreenImage image = patterned();
+  const std::string file = encodePicture(image);
+  ASSERT_EQ(file.size(), 16512u);
+  EXPECT_EQ(file.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
+  EXPECT_EQ(file.substr(7, 16384), std::string(image.bytes().begin(), image.bytes().end()));
+  EXPECT_EQ(file[7 + 16384], '\x1A');
+  EXPECT_EQ(file.substr(7 + 16384 + 1), std::string(120, '\0'));
+}
+
+TEST(PictureFile, SavedUnderANameWithoutExtensionAndViewedAgain) {
+  TempDir dir(true);
+  const ScreenImage image = patterned();
+  savePicture("CHART1", image);
+  EXPECT_EQ(test::readBytes(dir.file("CHART1.BAS")), encodePicture(image));
+
+  Harness h;
+  h.screen.enterGraphicsMode();
+  loadPicture("CHART1", h.screen);
+  EXPECT_EQ(h.screen.image().bytes(), image.bytes());
+
+  // Saving again replaces the file.
+  savePicture("CHART1", ScreenImage{});
+  EXPECT_EQ(test::readBytes(dir.file("CHART1.BAS")), encodePicture(ScreenImage{}));
+}
+
+TEST(PictureFile, LengthDecidesHowMuchOfTheScreenIsReplaced) {
+  const ScreenImage image = patterned();
+  std::string file = encodePicture(image);
+
+  // Below 16 384: only the first bytes; the rest of the screen stays.
+  file[5] = 100;
+  file[6] = 0;
+  ScreenImage target;
+  target.bytes().fill(0x55);
+  decodePicture(file, target);
+  for (size_t i = 0; i < ScreenImage::kBytes; ++i) ASSERT_EQ(target.bytes()[i], i < 100 ? image.bytes()[i] : 0x55) << i;
+
+  // Above 16 384: the screen's worth, no more.
+  file[5] = '\xFF';
+  file[6] = '\xFF';
+  ScreenImage whole;
+  decodePicture(file, whole);
+  EXPECT_EQ(whole.bytes(), image.bytes());
+
+  // Segment, offset, end mark and fill are not looked at; a length of 0 copies nothing.
+  std::string odd = encodePicture(image);
+  odd[1] = odd[2] = odd[3] = odd[4] = 'x';
+  odd.resize(7 + 16384);
+  ScreenImage fromOdd;
+  decodePicture(odd, fromOdd);
+  EXPECT_EQ(fromOdd.bytes(), image.bytes());
+  odd[5] = odd[6] = 0;
+  ScreenImage untouched;
+  untouched.bytes().fill(3);
+  decodePicture(odd, untouched);
+  EXPECT_EQ(untouched.bytes()[0], 3);
+}
+
+TEST(PictureFile, DamagedFilesEndTheProgram) {
+  const std::string good = encodePicture(patterned());
+  std::string wrongMarker = good;
+  wrongMarker[0] = '\xFE';
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {wrongMarker, "Bad file mode"},
+      {"", "Input past end"},
+      {"\xFD", "Input past end"},
+      {std::string("\xFD\x00\xB8\x00\x00\x00", 6), "Input past end"},  // the length's second byte missing
+      {good.substr(0, 7 + 16383), "Input past end"},  // one image byte short
+  };
+  for (const Case& c : cases) {
+    ScreenImage image = patterned();
+    EXPECT_EQ(endMessage([&] { decodePicture(c.file, image); }), c.message) << c.file.size();
+    EXPECT_EQ(image.bytes(), patterned().bytes()) << "a refused file changes nothing";
+  }
+}
+
+TEST(PictureFile, LoadingMissingOrWrongFiles) {
+  TempDir dir(true);
+  Harness h;
+  h.screen.enterGraphicsMode();
+  EXPECT_EQ(endMessage([&] { loadPicture("NOSUCH", h.screen); }), "File not found");
+  test::writeBytes(dir.file("X.BAS"), std::string(16512, '\xFE'));
+  EXPECT_EQ(endMessage([&] { loadPicture("X", h.screen); }), "Bad file mode");
+  std::filesystem::create_directory(dir.file("D.BAS"));
+  EXPECT_EQ(endMessage([&] { loadPicture("D", h.screen); }), "File not found");
+  EXPECT_EQ(endMessage([&] { savePicture("D", ScreenImage{}); }), "Bad file name");
+}
+
+TEST(PictureFile, ExtensionRule) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CHART1", "CHART1.BAS"}, {"A.PIC", "A.PIC"},         {"CHART.", "CHART"},
+      {"a.b.c", "a.b.c"},       {"dir.x/CHART", "dir.x/CHART.BAS"}, {"/tmp/p.d/x.", "/tmp/p.d/x"},
+  };
+  for (auto [name, file] : cases) EXPECT_EQ(pictureFileName(name), file) << name;
+}
+
+TEST(PictureFile, TypedNamesTheFileSystemCannotTakeAreBadFileNames) {
+  const std::string bad[] = {"", ".", "..", ".hidden", "a/b", "../x", std::string("a\0b", 3), "tab\there",
+                             "del\x7f", std::string(252, 'N')};
+  for (const std::string& name : bad) EXPECT_EQ(endMessage([&] { typedPictureFile(name); }), "Bad file name") << name;
+
+  EXPECT_EQ(typedPictureFile(std::string(251, 'N')), std::string(251, 'N') + ".BAS");  // 255 bytes
+  EXPECT_EQ(typedPictureFile("MY CHART"), "MY CHART.BAS");
+  // Code page 437 as typed on the screen, UTF-8 on disk.
+  EXPECT_EQ(typedPictureFile("caf\x82"), "caf\xC3\xA9.BAS");
+
+  TempDir dir(true);
+  EXPECT_EQ(endMessage([&] { savePicture("", ScreenImage{}); }), "Bad file name");
+  EXPECT_EQ(dir.entryCount(), 0u);
+  savePicture("\x82t\x82.pic", ScreenImage{});
+  EXPECT_TRUE(std::filesystem::exists(dir.file("\xC3\xA9t\xC3\xA9.pic")));
+}
+
+}  // namespace
+}  // namespace qv
