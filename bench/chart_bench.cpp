@@ -1,0 +1,118 @@
+// Benchmark of the whole chart path on a full table of 500 days: the set-up
+// answers (period 21 centred, 4 % envelope, indicator 4 over 10 days), the
+// moving average, the indicator, every pixel of the chart and its labels, and
+// the picture file's bytes of the finished screen. Also the drawing and the
+// picture encoding alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/chart_setup.h"
+#include "chart/draw_chart.h"
+#include "chart/picture_file.h"
+#include "core/console.h"
+#include "core/session.h"
+#include "platform/key.h"
+#include "platform/presenter.h"
+#include "platform/screen.h"
+
+namespace {
+
+// Types the same answers over and over, one chart's worth each time round.
+class RepeatingKeys : public qv::KeySource {
+ public:
+  explicit RepeatingKeys(const std::vector<std::string>& answers) {
+    for (const auto& a : answers) {
+      for (unsigned char c : a) keys_.push_back(qv::Key{qv::Key::Kind::Char, c});
+      keys_.push_back(qv::Key{qv::Key::Kind::Enter, 0});
+    }
+  }
+  qv::Key nextKey() override {
+    const qv::Key k = keys_[next_];
+    next_ = (next_ + 1) % keys_.size();
+    return k;
+  }
+
+ private:
+  std::vector<qv::Key> keys_;
+  size_t next_ = 0;
+};
+
+// At the save question the chart is finished: its picture bytes are taken there.
+class PictureAtSave : public qv::Presenter {
+ public:
+  void awaitingAnswer(const qv::ScreenModel& m) override {
+    if (m.mode == qv::ScreenMode::Graphics) picture = qv::encodePicture(m.image);
+  }
+  std::string picture;
+};
+
+struct Desk {
+  explicit Desk(const std::vector<std::string>& answers) : keys(answers) { fillDays(session.days); }
+  RepeatingKeys keys;
+  PictureAtSave presenter;
+  qv::Screen screen{keys, presenter};
+  qv::Console console{screen};
+  qv::Session session{console};
+
+  // 500 days of a wandering index with plausible breadth; deterministic.
+  static void fillDays(qv::DayTable& t) {
+    uint32_t state = 1987u;
+    auto next = [&]() {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    float level = 1800.0f;
+    for (int i = 1; i <= qv::kMaxDays; ++i) {
+      qv::DayRow& r = t[i];
+      level = level + (next() - 0.49f) * 30.0f;
+      r.date = static_cast<float>(860000 + i);
+      r.high = level + next() * 15.0f;
+      r.low = level - next() * 15.0f;
+      r.close = r.low + (r.high - r.low) * next();
+      r.advances = 400.0f + next() * 800.0f;
+      r.declines = 400.0f + next() * 800.0f;
+      qv::deriveDayFields(r);
+    }
+    t.dayCount = qv::kMaxDays;
+  }
+};
+
+void BM_WholeChartPath(benchmark::State& state) {
+  Desk desk({"21", "Y", "4", "4", "10", "N"});
+  for (auto _ : state) {
+    qv::setUpChart(desk.session);
+    benchmark::DoNotOptimize(desk.presenter.picture.data());
+  }
+  if (desk.presenter.picture.size() != qv::kPictureFileBytes) state.SkipWithError("no picture taken");
+}
+BENCHMARK(BM_WholeChartPath);
+
+void BM_DrawChartOnly(benchmark::State& state) {
+  Desk desk({"N"});
+  for (int i = 1; i <= qv::kMaxDays; ++i) {
+    desk.session.movingAverage[static_cast<size_t>(i)] = desk.session.days[i].close;
+    desk.session.indicatorSeries[static_cast<size_t>(i)] = static_cast<float>(i % 37) - 18.0f;
+  }
+  desk.session.chart.envelopeFraction = 0.04f;
+  desk.session.chart.indicatorNumber = 4.0f;
+  for (auto _ : state) {
+    qv::drawChart(desk.session);
+    benchmark::DoNotOptimize(desk.presenter.picture.data());
+  }
+}
+BENCHMARK(BM_DrawChartOnly);
+
+void BM_EncodePicture(benchmark::State& state) {
+  qv::ScreenImage image;
+  for (size_t i = 0; i < qv::ScreenImage::kBytes; ++i) image.bytes()[i] = static_cast<uint8_t>(i * 31);
+  for (auto _ : state) {
+    std::string bytes = qv::encodePicture(image);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_EncodePicture);
+
+}  // namespace
