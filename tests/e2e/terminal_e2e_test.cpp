@@ -102,7 +102,7 @@ struct PaneRun {
                "stty -g > before.txt\n"
                "sh -c 'echo $$ > pid.txt; exec " + kProgram + "'\n"
                "echo $? > status.tmp; mv status.tmp status.txt\n"
-               "stty -g > after.txt\n"
+               "stty -g > after.tmp; mv after.tmp after.txt\n"
                "exec sleep 600\n");
     tmux.start(dir.path().string(), columns, rows, "sh ./run.sh");
   }
@@ -196,12 +196,12 @@ TEST(TerminalEndToEnd, CtrlZSuspendsWithTheTerminalGivenBackAndResumeRedraws) {
     return waitFor([&] { return tmux.screenText().find(t) != std::string::npos; });
   };
   ASSERT_TRUE(shows("$"));
-  tmux.keys("'stty -g > before.txt; " + kProgram + "; stty -g > after.txt' Enter");
+  tmux.keys("'stty -g > before.txt; " + kProgram + "; stty -g > after.tmp; mv after.tmp after.txt' Enter");
   ASSERT_TRUE(shows("DATA FILE NAME")) << tmux.screenText();
   tmux.keys("C-z");
   ASSERT_TRUE(shows("Stopped")) << tmux.screenText();
   EXPECT_EQ(tmux.show("#{alternate_on}"), "0");
-  tmux.keys("'stty -g > during.txt' Enter");
+  tmux.keys("'stty -g > during.tmp; mv during.tmp during.txt' Enter");
   ASSERT_TRUE(waitFor([&] { return !readBytes(dir.file("during.txt")).empty(); }));
   EXPECT_EQ(readBytes(dir.file("during.txt")), readBytes(dir.file("before.txt")));
   tmux.keys("fg Enter");
