@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "platform/kitty_encoder.h"
 #include "platform/sixel_encoder.h"
@@ -24,8 +23,8 @@ int64_t steadyMs() {
 
 bool rasterRowsEqual(const ScreenImage& a, const ScreenImage& b, int textRow) {
   for (int y = 8 * textRow; y < 8 * textRow + 8; ++y)
-    if (std::memcmp(&a.bytes()[ScreenImage::byteIndex(0, y)], &b.bytes()[ScreenImage::byteIndex(0, y)], 80) != 0)
-      return false;
+    for (int x = 0; x < ScreenImage::kWidth; x += 8)
+      if (a.run(x, y) != b.run(x, y)) return false;
   return true;
 }
 
