@@ -22,9 +22,11 @@ struct Pty {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
-    EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    ok = ::openpty(&master, &slave, nullptr, nullptr, &ws) == 0;
   }
+  bool ok = false;
   ~Pty() {
+    if (!ok) return;
     ::close(master);
     ::close(slave);
   }
@@ -54,6 +56,7 @@ bool sameModes(const termios& a, const termios& b) {
 
 TEST(TerminalSession, RawModeInAndEverythingBackOut) {
   Pty pty;
+  if (!pty.ok) GTEST_SKIP() << "no pseudo-terminals here";
   const termios before = pty.modes();
   {
     TerminalSession s(pty.slave, pty.slave, true);
@@ -74,6 +77,7 @@ TEST(TerminalSession, RawModeInAndEverythingBackOut) {
 
 TEST(TerminalSession, ProbeCollectsRepliesAndKeepsTypedKeys) {
   Pty pty;
+  if (!pty.ok) GTEST_SKIP() << "no pseudo-terminals here";
   TerminalSession s(pty.slave, pty.slave, true);
   pty.drain();
   const std::string answer = "x\x1b[?62;4c";
@@ -87,6 +91,7 @@ TEST(TerminalSession, ProbeCollectsRepliesAndKeepsTypedKeys) {
 
 TEST(TerminalSession, WindowChangeWakesTheWaitAndIsReported) {
   Pty pty;
+  if (!pty.ok) GTEST_SKIP() << "no pseudo-terminals here";
   TerminalSession s(pty.slave, pty.slave, true);
   ::raise(SIGWINCH);
   std::string input;
@@ -98,6 +103,7 @@ TEST(TerminalSession, WindowChangeWakesTheWaitAndIsReported) {
 TEST(TerminalSession, TerminationSignalRestoresThenEndsTheProcess) {
   for (int sig : {SIGTERM, SIGHUP}) {
     Pty pty;
+  if (!pty.ok) GTEST_SKIP() << "no pseudo-terminals here";
     const termios before = pty.modes();
     const pid_t pid = ::fork();
     if (pid == 0) {
