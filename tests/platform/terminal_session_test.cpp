@@ -103,7 +103,7 @@ TEST(TerminalSession, WindowChangeWakesTheWaitAndIsReported) {
 TEST(TerminalSession, TerminationSignalRestoresThenEndsTheProcess) {
   for (int sig : {SIGTERM, SIGHUP}) {
     Pty pty;
-  if (!pty.ok) GTEST_SKIP() << "no pseudo-terminals here";
+    if (!pty.ok) GTEST_SKIP() << "no pseudo-terminals here";
     const termios before = pty.modes();
     const pid_t pid = ::fork();
     if (pid == 0) {
