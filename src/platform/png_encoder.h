@@ -1,18 +1,23 @@
-// A minimal PNG writer for two-colour bitmaps (1-bit greyscale), with its own
-// small deflate (fixed Huffman codes, greedy LZ77), so no library is needed
-// to hand a picture to a terminal. Pure: bitmap in, bytes out.
+// Two-colour PNG images through libpng: 1-bit greyscale, pixel 1 white,
+// pixel 0 black. Used for the kitty graphics protocol and for turning
+// picture files into PNG. Pure: pixels in, bytes out.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/bitmap.h"
+#include "platform/screen_image.h"
 
 namespace qv {
 
+// Any bitmap (a raster scaled for a terminal).
 std::string encodePng(const Bitmap& bitmap);
 
-// The zlib stream of `data` (exposed for tests of the compressor).
-std::string zlibCompress(std::string_view data);
+enum class PngScale {
+  Doubled,  // 640 x 400: each raster row twice, the proportions of the screen
+  Native,   // 640 x 200: one image row per raster row
+};
+
+// The raster itself, without scaling across columns.
+std::string encodeRasterPng(const ScreenImage& image, PngScale scale);
 
 }  // namespace qv

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tool/csv_import.h"
-#include "tool/png_writer.h"
+#include "platform/png_encoder.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 // The PNG writer checked by libpng's own decoder: every pixel of the raster
 // comes back, twice per row by default, once with the native scale.
-#include "tool/png_writer.h"
+#include "platform/png_encoder.h"
 
 #include <png.h>
 
