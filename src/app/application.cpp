@@ -27,7 +27,7 @@ int runSession() {
   Screen screen(*frontend.keys, *frontend.presenter);
   Console console(screen);
   Session session(console);
-  const MenuHandlers handlers{addDays, changeDay, viewPicture, setUpChart};
+  const MenuHandlers handlers = programMenuHandlers();
 
   int status = 0;
   std::string report;
@@ -54,6 +54,8 @@ int runSession() {
 }
 
 }  // namespace
+
+MenuHandlers programMenuHandlers() { return MenuHandlers{addDays, changeDay, viewPicture, setUpChart}; }
 
 int runApplication(int argc, char** argv, std::string_view version) {
   std::vector<std::string_view> args;
