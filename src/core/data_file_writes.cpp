@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/data_file.h"
+#include "platform/cp437.h"
 #include "platform/file_services.h"
 
 namespace qv {
@@ -16,7 +17,7 @@ namespace {
 void commit(Session& s, FileHistory&& next) {
   std::string bytes = std::move(next.dataBytes);
   bytes += kEndOfDataMark;
-  writeFileAtomically(s.days.dataFileName, bytes);
+  writeFileAtomically(cp437ToUtf8(s.days.dataFileName), bytes);  // typed in code page 437
   bytes.pop_back();
   next.dataBytes = std::move(bytes);
   s.history = std::move(next);

@@ -5,6 +5,7 @@
 
 #include "core/data_file.h"
 #include "core/main_menu.h"
+#include "platform/cp437.h"
 #include "platform/file_services.h"
 #include "platform/program_end.h"
 
@@ -89,7 +90,8 @@ void startUp(Session& s) {
   printAt(c, 20, 20, "LOADING ");
   c.print(s.days.dataFileName);
   c.lineEnd();
-  const auto bytes = readWholeFile(s.days.dataFileName);
+  // The name is typed in code page 437; the file system's names are UTF-8.
+  const auto bytes = readWholeFile(cp437ToUtf8(s.days.dataFileName));
   if (!bytes) failWith("File not found");
   loadDataFile(s, *bytes, [&c](int day) {
     printAt(c, 11, 32, "DATA NO:");
