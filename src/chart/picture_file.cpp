@@ -70,7 +70,7 @@ void savePicture(const std::string& typedName, const ScreenImage& image) {
 }
 
 void loadPicture(const std::string& typedName, Screen& screen) {
-  const std::optional<std::string> file = readWholeFile(typedPictureFile(typedName));
+  const std::optional<std::string> file = readOrdinaryFile(typedPictureFile(typedName));
   if (!file) failWith("File not found");
   screen.replaceImage(pictureImageBytes(*file));
 }

@@ -91,7 +91,7 @@ void startUp(Session& s) {
   c.print(s.days.dataFileName);
   c.lineEnd();
   // The name is typed in code page 437; the file system's names are UTF-8.
-  const auto bytes = readWholeFile(cp437ToUtf8(s.days.dataFileName));
+  const auto bytes = readOrdinaryFile(cp437ToUtf8(s.days.dataFileName));
   if (!bytes) failWith("File not found");
   loadDataFile(s, *bytes, [&c](int day) {
     printAt(c, 11, 32, "DATA NO:");

@@ -128,10 +128,13 @@ mode_t newFileMode() {
 
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::string& name) {
+namespace {
+
+std::optional<std::string> readFile(const std::string& name, bool ordinaryOnly) {
   if (name.empty()) return std::nullopt;
   if (containsNul(name)) failWith("Bad file name");
-  FdGuard in{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Without O_NONBLOCK the open of a named pipe would wait for a writer.
+  FdGuard in{::open(name.c_str(), O_RDONLY | O_CLOEXEC | (ordinaryOnly ? O_NONBLOCK : 0))};
   if (in.fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     failWith(readErrorMessage(errno));
@@ -140,6 +143,7 @@ std::optional<std::string> readWholeFile(const std::string& name) {
   if (::fstat(in.fd, &st) != 0) failWith(readErrorMessage(errno));
   // A directory is not a file the user can load: it reads as a missing one.
   if (S_ISDIR(st.st_mode)) return std::nullopt;
+  if (ordinaryOnly && !S_ISREG(st.st_mode)) failWith("Bad file mode");
 
   std::string bytes;
   if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
@@ -155,6 +159,12 @@ std::optional<std::string> readWholeFile(const std::string& name) {
   }
   return bytes;
 }
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& name) { return readFile(name, false); }
+
+std::optional<std::string> readOrdinaryFile(const std::string& name) { return readFile(name, true); }
 
 namespace {
 

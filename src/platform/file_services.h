@@ -13,6 +13,10 @@ namespace qv {
 // directory, no permission, a read error) end with the fitting message.
 std::optional<std::string> readWholeFile(const std::string& name);
 
+// readWholeFile for the program's own loads: a named pipe or a device (one
+// that might never end, or never open) ends with "Bad file mode" at once.
+std::optional<std::string> readOrdinaryFile(const std::string& name);
+
 // Replaces (or creates) `name` all-or-nothing: a temporary file beside it is
 // written, flushed, synced and renamed over it. On failure the old file is
 // left whole and the program ends with "Disk full", "Too many files",
