@@ -103,6 +103,7 @@ TEST(PictureFile, DamagedFilesEndTheProgram) {
       {wrongMarker, "Bad file mode"},
       {"", "Input past end"},
       {"\xFD", "Input past end"},
+      {std::string("\xFD\x00\xB8", 3), "Input past end"},  // 3 bytes
       {std::string("\xFD\x00\xB8\x00\x00\x00", 6), "Input past end"},  // the length's second byte missing
       {good.substr(0, 7 + 16383), "Input past end"},  // one image byte short
   };
