@@ -106,8 +106,8 @@ std::string sevenDigits(const std::string& number) {
   return buf;
 }
 
-// The shared data lie beside the project.
-const std::string kSampleCsv = std::string(QV_SOURCE_DIR) + "/../shared/data/sample.csv";
+// The CSV that data/DJ.PRN is made from (a copy of the shared sample).
+const std::string kSampleCsv = std::string(QV_SOURCE_DIR) + "/data/sample.csv";
 
 TEST(ToolImportExport, TheSampleMakesTheBundledDataFileAndComesBackAtSevenDigits) {
   TempDir dir;
