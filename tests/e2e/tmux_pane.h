@@ -93,9 +93,12 @@ inline bool haveTmux() { return test::haveCommand("tmux"); }
 struct PaneRun {
   TempDir dir;
   Tmux tmux;
-  explicit PaneRun(int columns = 80, int rows = 25, const std::string& dataFile = smallDataFile()) {
+  // `prelude`: shell lines run first (a trap, say: ignored signals stay ignored in the program).
+  explicit PaneRun(int columns = 80, int rows = 25, const std::string& dataFile = smallDataFile(),
+                   const std::string& prelude = "") {
     writeBytes(dir.file("DJ.PRN"), dataFile);
     writeBytes(dir.file("run.sh"),
+               prelude +
                "stty -g > before.txt\n"
                "sh -c 'echo $$ > pid.txt; exec " + kProgram + "'\n"
                "echo $? > status.tmp; mv status.tmp status.txt\n"

@@ -269,5 +269,28 @@ TEST(TerminalPresenter, KittyImageIsDeletedOnTheWayOut) {
   EXPECT_NE(r.p->exitSequence().find("a=d"), std::string::npos);
 }
 
+
+// Every byte a cell can hold - the control codes 0x00-0x1F and 0x7F, which
+// a file name or a data file can bring onto the screen, included - goes out
+// as its code page 437 glyph, on the text screen and on the graphics one.
+TEST(TerminalPresenter, ControlBytesInCellsGoOutAsTheirGlyphs) {
+  for (const ScreenMode mode : {ScreenMode::Text, ScreenMode::Graphics}) {
+    Rig r(GraphicsBackend::Unicode);
+    r.m.mode = mode;
+    for (int b = 0; b < 256; ++b) {
+      const auto row = static_cast<size_t>(b / 80), col = static_cast<size_t>(b % 80);
+      r.m.text[row][col] = static_cast<uint8_t>(b);
+      r.m.shadow[row][col] = ShadowCell{static_cast<uint8_t>(b), true};
+    }
+    ++r.m.generation;
+    r.p->awaitingAnswer(r.m);
+    r.newOutput();  // the mini terminal fails on any raw control character
+    for (int b = 0; b < 256; ++b)
+      EXPECT_EQ(r.term.cells[static_cast<size_t>(b / 80)][static_cast<size_t>(b % 80)], cp437ToUnicode(static_cast<uint8_t>(b)))
+          << b;
+    EXPECT_EQ(r.term.cells[0][27], U'\u2190');  // ESC shows as its arrow
+  }
+}
+
 }  // namespace
 }  // namespace qv

@@ -58,5 +58,27 @@ TEST(TranscriptPresenter, GraphicsScreenAsBrailleWithItsText) {
   EXPECT_EQ(std::count(sink.bytes.begin(), sink.bytes.end(), '\n'), 26);
 }
 
+
+// Cells and answers holding control bytes (ESC, BEL, CR, DEL...) are written
+// as their code page 437 glyphs: the transcript holds no control character
+// but its own line ends.
+TEST(TranscriptPresenter, ControlBytesAreWrittenAsGlyphs) {
+  StringSink sink;
+  TranscriptPresenter p(sink);
+  std::string controls;
+  for (int b = 0; b < 0x20; ++b) controls += static_cast<char>(b);
+  controls += '\x7f';
+  test::ScriptedKeys keys({controls});
+  Screen screen(keys, p);
+  screen.printItem(controls);
+  screen.readAnswer();
+  p.finish(screen.model());
+  for (char c : sink.bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7f)) << int(b);
+  }
+  EXPECT_NE(sink.bytes.find("\u2192\u2190\u221F"), std::string::npos);  // 0x1A, ESC, 0x1C
+}
+
 }  // namespace
 }  // namespace qv
