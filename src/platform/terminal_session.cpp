@@ -250,6 +250,7 @@ TerminalSession::Wait TerminalSession::waitForInput(int timeoutMs, std::string& 
     while (::read(g.wakeRead, drain, sizeof drain) > 0) {
     }
   }
+  if (fds[0].revents & POLLNVAL) return Wait::End;  // the descriptor is no longer open: never spin on it
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     char buf[4096];
     const ssize_t got = ::read(inFd_, buf, sizeof buf);
