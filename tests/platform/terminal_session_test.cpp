@@ -122,5 +122,16 @@ TEST(TerminalSession, TerminationSignalRestoresThenEndsTheProcess) {
   }
 }
 
+TEST(TerminalSession, InputDescriptorThatIsNoLongerOpenEndsTheWait) {
+  Pty pty;
+  if (!pty.ok) GTEST_SKIP() << "no pseudo-terminals here";
+  const int in = ::dup(pty.slave);
+  ASSERT_GE(in, 0);
+  TerminalSession s(in, pty.slave, true);
+  ::close(in);
+  std::string input;
+  EXPECT_EQ(s.waitForInput(1000, input), TerminalSession::Wait::End);
+}
+
 }  // namespace
 }  // namespace qv
