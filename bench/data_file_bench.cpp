@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "core/console.h"
 #include "core/data_file.h"
@@ -53,6 +54,12 @@ void BM_ReadFileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 
+// Reading the file (opening it and reading it into memory, as start-up
+// does) and then loading it into the table. load_ms is the whole, read_ms
+// its reading; load_to_read is their ratio. Loading keeps the bytes it was
+// given, so each run reads into fresh memory; read_alone_ms is reading
+// into memory just freed (as BM_ReadFileBytes does), and load_to_read_alone
+// the ratio against that.
 void BM_LoadDataFile(benchmark::State& state) {
   const std::string& name = longHistoryFile();
   NoKeys keys;
@@ -63,20 +70,30 @@ void BM_LoadDataFile(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration reading{}, loading{};
   size_t bytes = 0;
+  const auto a0 = Clock::now();
+  constexpr int kAloneRuns = 50;
+  for (int i = 0; i < kAloneRuns; ++i) benchmark::DoNotOptimize(qv::readWholeFile(name));
+  const double readAloneSeconds = std::chrono::duration<double>(Clock::now() - a0).count() / kAloneRuns;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     auto data = qv::readWholeFile(name);
     const auto t1 = Clock::now();
-    qv::loadDataFile(session, *data, {});
+    bytes = data->size();
+    qv::loadDataFile(session, std::move(*data), {});
     const auto t2 = Clock::now();
     reading += t1 - t0;
     loading += t2 - t0;
-    bytes = data->size();
   }
+  const double runs = static_cast<double>(state.iterations());
+  const double readSeconds = std::chrono::duration<double>(reading).count();
+  const double loadSeconds = std::chrono::duration<double>(loading).count();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.counters["days"] = static_cast<double>(session.days.fileDayCount);
-  state.counters["load_to_read"] =
-      std::chrono::duration<double>(loading).count() / std::chrono::duration<double>(reading).count();
+  state.counters["read_ms"] = readSeconds * 1e3 / runs;
+  state.counters["load_ms"] = loadSeconds * 1e3 / runs;
+  state.counters["load_to_read"] = loadSeconds / readSeconds;
+  state.counters["read_alone_ms"] = readAloneSeconds * 1e3;
+  state.counters["load_to_read_alone"] = loadSeconds / runs / readAloneSeconds;
 }
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 

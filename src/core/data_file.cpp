@@ -2,7 +2,9 @@
 #include "core/data_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/answer_parse.h"
@@ -50,6 +52,91 @@ size_t readPlainDecimal(std::string_view d, size_t i, float& value) {
   const float v = static_cast<float>(digits) / kPowersOfTen[decimals];
   value = negative && v != 0.0f ? -v : v;
   return i;
+}
+
+// Fields as this program writes them - a space, an optional minus, at most
+// seven characters of digits and one point, then a space, comma or carriage
+// return - are read eight bytes at a time: one pass of word operations finds
+// the field's end and its digits without a branch per byte. Anything else
+// goes to readDayField, which reads every form.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of w that equals c.
+uint64_t bytesEqual(uint64_t w, unsigned char c) {
+  const uint64_t x = w ^ (kOnes * c);
+  return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+}
+
+// The high bit of each byte of w that is not a decimal digit.
+uint64_t nonDigits(uint64_t w) {
+  const uint64_t low7 = w & ~kHighBits;
+  const uint64_t from3A = (low7 + kOnes * 0x46) & kHighBits;  // 0x3A + 0x46 = 0x80
+  const uint64_t below30 = ~(low7 + kOnes * 0x50) & kHighBits;  // 0x30 + 0x50 = 0x80
+  return (from3A | below30 | w) & kHighBits;
+}
+
+// Bytes the fast reader may look at from the start of a field.
+constexpr size_t kWrittenFieldSpan = 16;
+
+// Reads the field at p when it has the written form; returns the position
+// after it and its separator, or nullptr (nothing read) otherwise. At least
+// kWrittenFieldSpan bytes must follow p.
+inline const char* readWrittenField(const char* p, const char* end, float& value) {
+  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  if (*p == ' ') ++p;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  const uint64_t point = bytesEqual(w, '.');
+  const uint64_t stop = nonDigits(w) & ~point;
+  if (stop == 0) return nullptr;  // eight characters or more
+  const int length = std::countr_zero(stop) >> 3;
+  const char separator = p[length];
+  if (!endsField(separator)) return nullptr;
+  const uint64_t inField = (uint64_t{1} << (8 * length)) - 1;
+  const uint64_t points = point & inField;
+  if ((points & (points - 1)) != 0) return nullptr;  // a second point ends the number early
+
+  uint64_t digits = w & inField & (kOnes * 0x0F);
+  int count = length, decimals = 0;
+  if (points != 0) {
+    const int at = std::countr_zero(points) >> 3;
+    const uint64_t before = (uint64_t{1} << (8 * at)) - 1;
+    digits = (digits & before) | ((digits >> 8) & ~before);
+    --count;
+    decimals = count - at;
+  }
+  if (count == 0) return nullptr;
+  // First digit in the lowest byte: shifted up, the empty bytes are leading
+  // zeros of an eight-digit number, combined in pairs, fours, then eights.
+  digits <<= 8 * (8 - count);
+  digits = digits * 10 + (digits >> 8);
+  digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+  // At most seven digits: exact, like the power of ten, so one division
+  // rounds as the general number syntax does.
+  const uint32_t whole = static_cast<uint32_t>(digits);
+  const float v = static_cast<float>(whole) / kPowersOfTen[decimals];
+  value = negative && whole != 0 ? -v : v;
+
+  const char* q = p + length + 1;
+  if (separator == ' ') {
+    if (q[0] == '\r' && q[1] == '\n') return q + 2;
+    while (q < end && (*q == ' ' || invisible(*q))) ++q;
+    if (q < end && *q == ',') {
+      ++q;
+    } else if (q < end && *q == '\r') {
+      ++q;
+      if (q < end && *q == '\n') ++q;
+    }
+  } else if (separator == '\r') {
+    if (q < end && *q == '\n') ++q;
+  }
+  return q;
 }
 
 }  // namespace
@@ -104,29 +191,52 @@ float readDayField(DataCursor& in) {
 
 DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& progress) {
   DataCursor in(fileBytes);
+  const char* const begin = in.data.data();
+  const char* const end = begin + in.data.size();
+  // The written form is tried while a whole span of bytes follows.
+  const char* const fastEnd = in.data.size() > kWrittenFieldSpan ? end - kWrittenFieldSpan : begin;
+  const bool reporting = static_cast<bool>(progress);
+  const char* p = begin;
+  bool terminated = true;
   DataFileDays out;
   // About 50 bytes a day in files this program writes.
   out.days.reserve(in.data.size() / 40 + 1);
   out.dayEnds.reserve(in.data.size() / 40 + 1);
   do {
+    float fields[6];
+    for (float& value : fields) {
+      const char* next = p < fastEnd ? readWrittenField(p, end, value) : nullptr;
+      if (next != nullptr) {
+        p = next;
+        terminated = true;
+      } else {
+        in.pos = static_cast<size_t>(p - begin);
+        value = readDayField(in);
+        p = begin + in.pos;
+        terminated = in.lastFieldTerminated;
+      }
+    }
     DayRow r;
-    r.date = readDayField(in);
-    r.high = readDayField(in);
-    r.low = readDayField(in);
-    r.close = readDayField(in);
-    r.advances = readDayField(in);
-    r.declines = readDayField(in);
+    r.date = fields[0];
+    r.high = fields[1];
+    r.low = fields[2];
+    r.close = fields[3];
+    r.advances = fields[4];
+    r.declines = fields[5];
     deriveDayFields(r);
     out.days.push_back(r);
-    out.dayEnds.push_back(in.pos);
-    if (progress) progress(static_cast<int>(out.days.size()));
-  } while (!in.ended());
-  out.endsInsideField = !in.lastFieldTerminated;
+    out.dayEnds.push_back(static_cast<size_t>(p - begin));
+    if (reporting) progress(static_cast<int>(out.days.size()));
+  } while (p < end);
+  out.endsInsideField = !terminated;
   return out;
 }
 
-void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress) {
-  DataFileDays file = readDataFileDays(fileBytes, progress);
+namespace {
+
+// The table's rows and the file history from a file's days; `dataBytes`
+// are the file's bytes before its first end-of-data mark.
+void keepLoadedDays(Session& s, DataFileDays&& file, std::string&& dataBytes) {
   const std::vector<DayRow>& fileDays = file.days;
 
   // A longer history keeps its last days in the table, exactly as a
@@ -138,10 +248,25 @@ void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& pr
 
   s.days.dayCount = static_cast<int>(kept);
   s.days.fileDayCount = static_cast<int>(fileDays.size());
-  s.history.dataBytes.assign(DataCursor(fileBytes).data);
+  s.history.dataBytes = std::move(dataBytes);
   s.history.dayEnds = std::move(file.dayEnds);
   s.history.firstTableDay = first;
   s.history.endsInsideField = file.endsInsideField;
+}
+
+}  // namespace
+
+// The last day ends where the data end, so its end is the data's length.
+void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress) {
+  DataFileDays file = readDataFileDays(fileBytes, progress);
+  std::string data(fileBytes.substr(0, file.dayEnds.back()));
+  keepLoadedDays(s, std::move(file), std::move(data));
+}
+
+void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress) {
+  DataFileDays file = readDataFileDays(fileBytes, progress);
+  fileBytes.resize(file.dayEnds.back());
+  keepLoadedDays(s, std::move(file), std::move(fileBytes));
 }
 
 void writeDayLines(std::string& out, const DayRow& row) {

@@ -50,6 +50,8 @@ DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& pr
 // Sets dayCount, fileDayCount and the file history; other rows are left as
 // they were.
 void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress);
+// The same, keeping the given bytes as the file history without a copy.
+void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress);
 
 // Keeps the last n days (n rounded half away from zero) in rows 1..n and the
 // day before them in row 0. Zero, negative, or at least dayCount: no change.

@@ -2,6 +2,7 @@
 // running day counter, and the days-back window.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/data_file.h"
 #include "core/main_menu.h"
@@ -91,9 +92,9 @@ void startUp(Session& s) {
   c.print(s.days.dataFileName);
   c.lineEnd();
   // The name is typed in code page 437; the file system's names are UTF-8.
-  const auto bytes = readOrdinaryFile(cp437ToUtf8(s.days.dataFileName));
+  auto bytes = readOrdinaryFile(cp437ToUtf8(s.days.dataFileName));
   if (!bytes) failWith("File not found");
-  loadDataFile(s, *bytes, [&c](int day) {
+  loadDataFile(s, std::move(*bytes), [&c](int day) {
     printAt(c, 11, 32, "DATA NO:");
     c.printNumber(static_cast<float>(day));
     c.lineEnd();

@@ -143,6 +143,73 @@ TEST(ReadDayField, PlainDecimalsReadAsTheGeneralNumberSyntaxReadsThem) {
   for (const char* field : {"0", "-0", ".", "-", "-.", "0.", ".0", "9999999", "16777217", "1.5.5", "00000001234567.5"}) check(field);
 }
 
+// Whole files read a day at a time (with the shortcut for the form the
+// program writes) give what reading them field by field gives, on files
+// from the writer and on byte soup made of every kind of separator.
+TEST(ReadDataFileDays, ReadsWhatFieldByFieldReadingReads) {
+  std::mt19937 random(20261222);
+  auto fieldByField = [](std::string_view bytes) {
+    DataFileDays out;
+    DataCursor in(bytes);
+    do {
+      DayRow r;
+      for (float* f : {&r.date, &r.high, &r.low, &r.close, &r.advances, &r.declines}) *f = readDayField(in);
+      deriveDayFields(r);
+      out.days.push_back(r);
+      out.dayEnds.push_back(in.pos);
+    } while (!in.ended());
+    out.endsInsideField = !in.lastFieldTerminated;
+    return out;
+  };
+  auto check = [&](const std::string& bytes) {
+    std::string want, got;
+    try {
+      const DataFileDays w = fieldByField(bytes);
+      for (const DayRow& r : w.days) want.append(reinterpret_cast<const char*>(&r), sizeof r);
+      want += testing::PrintToString(w.dayEnds) + (w.endsInsideField ? "+" : "-");
+    } catch (const ProgramEnd& e) {
+      want = e.message;
+    }
+    try {
+      const DataFileDays g = readDataFileDays(bytes);
+      for (const DayRow& r : g.days) got.append(reinterpret_cast<const char*>(&r), sizeof r);
+      got += testing::PrintToString(g.dayEnds) + (g.endsInsideField ? "+" : "-");
+    } catch (const ProgramEnd& e) {
+      got = e.message;
+    }
+    ASSERT_EQ(got, want) << testing::PrintToString(bytes);
+  };
+  for (const char* field : {"-0", "-.0", "-0.", "0", ".", "-", "-.", "1.5.5", "1234567", "12345678", "-1234.567",
+                            "-.1234567", "0000000", "9999999", "12X", "1\n2", "1\0"}) {
+    std::string day;
+    for (const char* separator : {" \r\n", ",", "\r", " ", "  ,", " \n\r\n"}) day += field + std::string(separator);
+    check(day + kExampleLines);
+  }
+  static const char kSoup[] = "0123456789012345678901234567890123456789....----    ,,\r\r\n\nE+X\x1A";
+  for (int k = 0; k < 3000; ++k) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) bytes += kSoup[random() % (sizeof kSoup - 1)];
+    if (random() % 3 == 0) bytes += '\0';
+    check(bytes);
+    std::string written;
+    for (int day = 0; day < 1 + static_cast<int>(random() % 4); ++day) {
+      DayRow r;
+      for (float* f : {&r.date, &r.high, &r.low, &r.close, &r.advances, &r.declines}) {
+        const float decimals[] = {1.0f, 10.0f, 100.0f, 1000.0f};
+        switch (random() % 3) {
+          case 0: *f = std::bit_cast<float>(static_cast<uint32_t>(random())); break;
+          case 1: *f = std::bit_cast<float>(0x4B000000u + static_cast<uint32_t>(random() % 0x1000000u)); break;
+          default: *f = static_cast<float>(static_cast<int>(random() % 20000001u) - 10000000) / decimals[random() % 4];
+        }
+      }
+      if (std::isfinite(r.date + r.high + r.low + r.close + r.advances + r.declines)) writeDayLines(written, r);
+    }
+    check(written);
+    check(written + bytes);
+  }
+}
+
 TEST(LoadDataFile, ReportsEachDayAndKeepsRowsItDoesNotLoad) {
   test::Harness h;
   DayTable& t = h.session.days;
