@@ -17,28 +17,10 @@
 #include "platform/key.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
+#include "support/bench_session.h"
+#include "support/market_days.h"
 
 namespace {
-
-// Types the same answers over and over, one chart's worth each time round.
-class RepeatingKeys : public qv::KeySource {
- public:
-  explicit RepeatingKeys(const std::vector<std::string>& answers) {
-    for (const auto& a : answers) {
-      for (unsigned char c : a) keys_.push_back(qv::Key{qv::Key::Kind::Char, c});
-      keys_.push_back(qv::Key{qv::Key::Kind::Enter, 0});
-    }
-  }
-  qv::Key nextKey() override {
-    const qv::Key k = keys_[next_];
-    next_ = (next_ + 1) % keys_.size();
-    return k;
-  }
-
- private:
-  std::vector<qv::Key> keys_;
-  size_t next_ = 0;
-};
 
 // At the save question the chart is finished: its picture bytes are taken there.
 class PictureAtSave : public qv::Presenter {
@@ -51,7 +33,7 @@ class PictureAtSave : public qv::Presenter {
 
 struct Desk {
   explicit Desk(const std::vector<std::string>& answers) : keys(answers) { fillDays(session.days); }
-  RepeatingKeys keys;
+  qv::bench::RepeatingKeys keys;  // one chart's worth each time round
   PictureAtSave presenter;
   qv::Screen screen{keys, presenter};
   qv::Console console{screen};
@@ -59,21 +41,17 @@ struct Desk {
 
   // 500 days of a wandering index with plausible breadth; deterministic.
   static void fillDays(qv::DayTable& t) {
-    uint32_t state = 1987u;
-    auto next = [&]() {
-      state = state * 1664525u + 1013904223u;
-      return static_cast<float>(state >> 8) / 16777216.0f;
-    };
+    qv::bench::UnitRandom random(1987u);
     float level = 1800.0f;
     for (int i = 1; i <= qv::kMaxDays; ++i) {
       qv::DayRow& r = t[i];
-      level = level + (next() - 0.49f) * 30.0f;
+      level = level + (random.next() - 0.49f) * 30.0f;
       r.date = static_cast<float>(860000 + i);
-      r.high = level + next() * 15.0f;
-      r.low = level - next() * 15.0f;
-      r.close = r.low + (r.high - r.low) * next();
-      r.advances = 400.0f + next() * 800.0f;
-      r.declines = 400.0f + next() * 800.0f;
+      r.high = level + random.next() * 15.0f;
+      r.low = level - random.next() * 15.0f;
+      r.close = r.low + (r.high - r.low) * random.next();
+      r.advances = 400.0f + random.next() * 800.0f;
+      r.declines = 400.0f + random.next() * 800.0f;
       qv::deriveDayFields(r);
     }
     t.dayCount = qv::kMaxDays;

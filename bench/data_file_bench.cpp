@@ -13,30 +13,16 @@
 #include "platform/file_services.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "support/bench_session.h"
+#include "support/market_days.h"
 
 namespace {
 
-struct NoKeys : qv::KeySource {
-  qv::Key nextKey() override { throw qv::ProgramEnd{qv::EndReason::EndOfInput, {}}; }
-};
-
-// A 40,000-day file in the program's own format, written once.
+// The 40,000-day file, written once.
 const std::string& longHistoryFile() {
   static const std::string name = [] {
-    std::string bytes;
-    for (int i = 1; i <= 40000; ++i) {
-      qv::DayRow r;
-      r.date = static_cast<float>(500000 + i);
-      r.high = 1000.25f + static_cast<float>(i % 977) * 0.5f;
-      r.low = r.high - 12.75f;
-      r.close = r.low + 6.5f;
-      r.advances = static_cast<float>(600 + i % 700);
-      r.declines = static_cast<float>(1300 - i % 700);
-      qv::writeDayLines(bytes, r);
-    }
-    bytes += qv::kEndOfDataMark;
     const std::string path = (std::filesystem::temp_directory_path() / "qv-bench-40000.prn").string();
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(path, std::ios::binary) << qv::bench::longHistoryBytes();
     return path;
   }();
   return name;
@@ -62,7 +48,7 @@ BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 // the ratio against that.
 void BM_LoadDataFile(benchmark::State& state) {
   const std::string& name = longHistoryFile();
-  NoKeys keys;
+  qv::bench::NoKeys keys;
   qv::NullPresenter presenter;
   qv::Screen screen(keys, presenter);
   qv::Console console(screen);

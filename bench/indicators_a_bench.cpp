@@ -16,34 +16,16 @@
 #include "platform/key.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
+#include "support/bench_session.h"
+#include "support/market_days.h"
 
 namespace {
 
 using qv::Session;
 
-// Types the same answers over and over: every run of a computation finds them.
-class RepeatingKeys : public qv::KeySource {
- public:
-  explicit RepeatingKeys(std::vector<std::string> answers) {
-    for (const auto& a : answers) {
-      for (unsigned char c : a) keys_.push_back(qv::Key{qv::Key::Kind::Char, c});
-      keys_.push_back(qv::Key{qv::Key::Kind::Enter, 0});
-    }
-  }
-  qv::Key nextKey() override {
-    const qv::Key k = keys_[next_];
-    next_ = (next_ + 1) % keys_.size();
-    return k;
-  }
-
- private:
-  std::vector<qv::Key> keys_;
-  size_t next_ = 0;
-};
-
 struct Desk {
   explicit Desk(std::vector<std::string> answers) : keys(std::move(answers)) { fillDays(session.days); }
-  RepeatingKeys keys;
+  qv::bench::RepeatingKeys keys;
   qv::NullPresenter presenter;
   qv::Screen screen{keys, presenter};
   qv::Console console{screen};
@@ -51,31 +33,22 @@ struct Desk {
 
   // 500 days of a wandering index with plausible breadth; deterministic.
   static void fillDays(qv::DayTable& t) {
-    uint32_t state = 2024u;
-    auto next = [&]() {
-      state = state * 1664525u + 1013904223u;
-      return static_cast<float>(state >> 8) / 16777216.0f;  // 0 .. 1
-    };
+    qv::bench::UnitRandom random(2024u);
     float level = 1800.0f;
     for (int i = 0; i <= qv::kMaxDays; ++i) {
       qv::DayRow& r = t.rows[static_cast<size_t>(i)];
-      level = level + (next() - 0.5f) * 25.0f;
-      r.low = level - next() * 15.0f;
-      r.high = level + next() * 15.0f;
-      r.close = r.low + (r.high - r.low) * next();
-      r.advances = 200.0f + next() * 1000.0f;
-      r.declines = 200.0f + next() * 1000.0f;
+      level = level + (random.next() - 0.5f) * 25.0f;
+      r.low = level - random.next() * 15.0f;
+      r.high = level + random.next() * 15.0f;
+      r.close = r.low + (r.high - r.low) * random.next();
+      r.advances = 200.0f + random.next() * 1000.0f;
+      r.declines = 200.0f + random.next() * 1000.0f;
       qv::deriveDayFields(r);
     }
     t.dayCount = qv::kMaxDays;
   }
 
-  // Every series back to zero, as the chart does before each computation.
-  void clearSeries() {
-    for (qv::Series* s : {&session.indicatorSeries, &session.workSeriesA, &session.workSeriesB, &session.workSeriesC,
-                          &session.workSeriesD, &session.upperEnvelope, &session.lowerEnvelope})
-      s->fill(0.0f);
-  }
+  void clearSeries() { qv::bench::clearComputedSeries(session); }
 };
 
 struct Entry {

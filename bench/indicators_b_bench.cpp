@@ -13,28 +13,9 @@
 #include "platform/key.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
+#include "support/bench_session.h"
 
 namespace {
-
-// Types the same answers again and again.
-class RepeatingKeys : public qv::KeySource {
- public:
-  explicit RepeatingKeys(std::vector<std::string> lines) {
-    for (const auto& l : lines) {
-      for (unsigned char c : l) keys_.push_back(qv::Key{qv::Key::Kind::Char, c});
-      keys_.push_back(qv::Key{qv::Key::Kind::Enter, 0});
-    }
-  }
-  qv::Key nextKey() override {
-    const qv::Key k = keys_[next_];
-    next_ = (next_ + 1) % keys_.size();
-    return k;
-  }
-
- private:
-  std::vector<qv::Key> keys_;
-  size_t next_ = 0;
-};
 
 struct Workstation {
   explicit Workstation(std::vector<std::string> answers) : keys(std::move(answers)) {
@@ -52,7 +33,7 @@ struct Workstation {
       qv::deriveDayFields(r);
     }
   }
-  RepeatingKeys keys;
+  qv::bench::RepeatingKeys keys;
   qv::NullPresenter presenter;
   qv::Screen screen{keys, presenter};
   qv::Console console{screen};
@@ -63,10 +44,7 @@ void runIndicator(benchmark::State& state, void (*compute)(qv::Session&), std::v
   Workstation w(std::move(answers));
   qv::Session& s = w.session;
   for (auto _ : state) {
-    for (qv::Series* series : {&s.indicatorSeries, &s.workSeriesA, &s.workSeriesB, &s.workSeriesC,
-                               &s.workSeriesD, &s.upperEnvelope, &s.lowerEnvelope}) {
-      series->fill(0.0f);
-    }
+    qv::bench::clearComputedSeries(s);
     compute(s);
     benchmark::DoNotOptimize(s.indicatorSeries.data());
     benchmark::ClobberMemory();
@@ -102,10 +80,7 @@ static void allTen(benchmark::State& state) {
       qv::computeTripleExponential, qv::computeInsideOutsideDay, qv::computeWeightedDirection, qv::computeCci};
   for (auto _ : state) {
     for (auto compute : computations) {
-      for (qv::Series* series : {&s.indicatorSeries, &s.workSeriesA, &s.workSeriesB, &s.workSeriesC,
-                                 &s.workSeriesD, &s.upperEnvelope, &s.lowerEnvelope}) {
-        series->fill(0.0f);
-      }
+      qv::bench::clearComputedSeries(s);
       compute(s);
       benchmark::DoNotOptimize(s.indicatorSeries.data());
     }

@@ -19,12 +19,10 @@
 #include "platform/screen.h"
 #include "platform/sixel_encoder.h"
 #include "platform/terminal_presenter.h"
+#include "support/bench_session.h"
+#include "support/market_days.h"
 
 namespace {
-
-struct NoKeys : qv::KeySource {
-  qv::Key nextKey() override { throw qv::ProgramEnd{qv::EndReason::EndOfInput, {}}; }
-};
 
 // Counts what a terminal would be sent.
 struct CountingPort : qv::TerminalPort {
@@ -37,24 +35,7 @@ struct CountingPort : qv::TerminalPort {
   qv::TerminalSize size() override { return {80, 25, 0, 0}; }
 };
 
-const std::string& longHistoryBytes() {
-  static const std::string bytes = [] {
-    std::string b;
-    for (int i = 1; i <= 40000; ++i) {
-      qv::DayRow r;
-      r.date = static_cast<float>(500000 + i);
-      r.high = 1000.25f + static_cast<float>(i % 977) * 0.5f;
-      r.low = r.high - 12.75f;
-      r.close = r.low + 6.5f;
-      r.advances = static_cast<float>(600 + i % 700);
-      r.declines = static_cast<float>(1300 - i % 700);
-      qv::writeDayLines(b, r);
-    }
-    b += qv::kEndOfDataMark;
-    return b;
-  }();
-  return bytes;
-}
+using qv::bench::longHistoryBytes;
 
 enum class Presenting { Nothing, TerminalRealClock, TerminalSlowLoad };
 
@@ -66,7 +47,7 @@ void BM_LoadingProgress(benchmark::State& state) {
   const std::string& file = longHistoryBytes();
   uint64_t bytes = 0, frames = 0;
   for (auto _ : state) {
-    NoKeys keys;
+    qv::bench::NoKeys keys;
     CountingPort port;
     int64_t fakeNow = 0;
     qv::TerminalPresenter::Clock clock;
@@ -144,7 +125,7 @@ constexpr ChartMode kModes[] = {
 void BM_ChartBytes(benchmark::State& state) {
   const ChartMode& mode = kModes[state.range(0)];
   state.SetLabel(mode.name);
-  NoKeys keys;
+  qv::bench::NoKeys keys;
   qv::NullPresenter none;
   qv::Screen screen(keys, none);
   drawSampleChart(screen);
@@ -175,7 +156,7 @@ BENCHMARK(BM_ChartBytes)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 // Our sixel stream against img2sixel's for the same two-colour picture
 // (written as a PNG and handed to img2sixel once, outside the timing).
 void BM_SixelAgainstImg2sixel(benchmark::State& state) {
-  NoKeys keys;
+  qv::bench::NoKeys keys;
   qv::NullPresenter none;
   qv::Screen screen(keys, none);
   drawSampleChart(screen);
