@@ -20,28 +20,10 @@
 #include "platform/presenter.h"
 #include "platform/screen.h"
 #include "platform/program_end.h"
+#include "support/price_days.h"
 #include "support/scripted_keys.h"
 
 namespace qv::test {
-
-struct PriceDay {
-  float high = 0.0f;
-  float low = 0.0f;
-  float close = 0.0f;
-  float advances = 0.0f;
-  float declines = 0.0f;
-};
-
-inline DayRow rowOf(const PriceDay& d) {
-  DayRow r;
-  r.high = d.high;
-  r.low = d.low;
-  r.close = d.close;
-  r.advances = d.advances;
-  r.declines = d.declines;
-  deriveDayFields(r);
-  return r;
-}
 
 // Days 1..n from `days`; row 0 holds `before` (the day before a days-back
 // window) or stays zero as after a load without one.
@@ -240,9 +222,7 @@ inline void expectSoundRun(void (*compute)(Session&), const std::vector<std::str
   EXPECT_EQ(std::memcmp(table.rows.data(), s.days.rows.data(), sizeof table.rows), 0) << shown;
   EXPECT_EQ(s.days.dayCount, table.dayCount) << shown;
   EXPECT_EQ(s.movingAverage, average) << shown;
-  for (const Series* series : {&s.indicatorSeries, &s.workSeriesA, &s.workSeriesB, &s.workSeriesC, &s.workSeriesD,
-                               &s.upperEnvelope, &s.lowerEnvelope})
-    EXPECT_TRUE(allFinite(*series)) << shown;
+  for (const Series* series : computedSeries(s)) EXPECT_TRUE(allFinite(*series)) << shown;
 }
 
 }  // namespace qv::test

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -14,32 +15,16 @@
 #include "core/session.h"
 #include "platform/presenter.h"
 #include "platform/screen.h"
-#include "tests/support/scripted_keys.h"
+#include "support/price_days.h"
+#include "support/scripted_keys.h"
 
 namespace qv::test::scripted {
 
-struct DayValues {
-  float high = 0.0f;
-  float low = 0.0f;
-  float close = 0.0f;
-  float advances = 0.0f;
-  float declines = 0.0f;
-};
+using DayValues = PriceDay;
 
 // A day whose three prices are all `price`.
 inline DayValues flatDay(float price, float advances = 0.0f, float declines = 0.0f) {
   return {price, price, price, advances, declines};
-}
-
-inline DayRow rowOf(const DayValues& v) {
-  DayRow r;
-  r.high = v.high;
-  r.low = v.low;
-  r.close = v.close;
-  r.advances = v.advances;
-  r.declines = v.declines;
-  deriveDayFields(r);
-  return r;
 }
 
 // Where the cursor stood when an answer was read, and the row's text up to it.
@@ -76,10 +61,7 @@ struct IndicatorRun {
     compute(session);
   }
 
-  std::vector<Series*> series() {
-    return {&session.indicatorSeries, &session.workSeriesA, &session.workSeriesB, &session.workSeriesC,
-            &session.workSeriesD,     &session.upperEnvelope, &session.lowerEnvelope};
-  }
+  std::array<Series*, 7> series() { return computedSeries(session); }
 
   float operator[](int day) const { return session.indicatorSeries[static_cast<size_t>(day)]; }
   std::vector<float> days(int first, int last) const {
