@@ -21,6 +21,26 @@ bool invisible(char c) { return c == '\0' || c == '\n'; }
 
 bool endsField(char c) { return c == ' ' || c == ',' || c == '\r'; }
 
+// The position after the separator at d[i] (a space, comma or carriage
+// return ending a field): spaces after a space are skipped, then a comma or
+// a carriage return and its line feed; a carriage return takes its line feed.
+size_t afterSeparator(std::string_view d, size_t i) {
+  const size_t n = d.size();
+  const char end = d[i++];
+  if (end == ' ') {
+    while (i < n && (d[i] == ' ' || invisible(d[i]))) ++i;
+    if (i < n && d[i] == ',') {
+      ++i;
+    } else if (i < n && d[i] == '\r') {
+      ++i;
+      if (i < n && d[i] == '\n') ++i;
+    }
+  } else if (end == '\r') {
+    if (i < n && d[i] == '\n') ++i;
+  }
+  return i;
+}
+
 // The fields this program writes are plain decimals of at most 7 digits.
 // Their digits and the power of ten are then exact floats, so one division
 // rounds correctly: the same float the general number syntax gives, found
@@ -79,11 +99,12 @@ uint64_t nonDigits(uint64_t w) {
 // Bytes the fast reader may look at from the start of a field.
 constexpr size_t kWrittenFieldSpan = 16;
 
-// Reads the field at p when it has the written form; returns the position
-// after it and its separator, or nullptr (nothing read) otherwise. At least
-// kWrittenFieldSpan bytes must follow p.
-inline const char* readWrittenField(const char* p, const char* end, float& value) {
+// Reads the field at d[i] when it has the written form; returns the
+// position after it and its separator, or 0 (nothing read) otherwise. At
+// least kWrittenFieldSpan bytes must follow i.
+inline size_t readWrittenField(std::string_view d, size_t i, float& value) {
   static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  const char* p = d.data() + i;
   if (*p == ' ') ++p;
   const bool negative = *p == '-';
   if (negative) ++p;
@@ -92,13 +113,13 @@ inline const char* readWrittenField(const char* p, const char* end, float& value
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
   const uint64_t point = bytesEqual(w, '.');
   const uint64_t stop = nonDigits(w) & ~point;
-  if (stop == 0) return nullptr;  // eight characters or more
+  if (stop == 0) return 0;  // eight characters or more
   const int length = std::countr_zero(stop) >> 3;
   const char separator = p[length];
-  if (!endsField(separator)) return nullptr;
+  if (!endsField(separator)) return 0;
   const uint64_t inField = (uint64_t{1} << (8 * length)) - 1;
   const uint64_t points = point & inField;
-  if ((points & (points - 1)) != 0) return nullptr;  // a second point ends the number early
+  if ((points & (points - 1)) != 0) return 0;  // a second point ends the number early
 
   uint64_t digits = w & inField & (kOnes * 0x0F);
   int count = length, decimals = 0;
@@ -109,7 +130,7 @@ inline const char* readWrittenField(const char* p, const char* end, float& value
     --count;
     decimals = count - at;
   }
-  if (count == 0) return nullptr;
+  if (count == 0) return 0;
   // First digit in the lowest byte: shifted up, the empty bytes are leading
   // zeros of an eight-digit number, combined in pairs, fours, then eights.
   digits <<= 8 * (8 - count);
@@ -123,20 +144,10 @@ inline const char* readWrittenField(const char* p, const char* end, float& value
   const float v = static_cast<float>(whole) / kPowersOfTen[decimals];
   value = negative && whole != 0 ? -v : v;
 
-  const char* q = p + length + 1;
-  if (separator == ' ') {
-    if (q[0] == '\r' && q[1] == '\n') return q + 2;
-    while (q < end && (*q == ' ' || invisible(*q))) ++q;
-    if (q < end && *q == ',') {
-      ++q;
-    } else if (q < end && *q == '\r') {
-      ++q;
-      if (q < end && *q == '\n') ++q;
-    }
-  } else if (separator == '\r') {
-    if (q < end && *q == '\n') ++q;
-  }
-  return q;
+  // Most often the separator is a space and the line end follows.
+  const size_t at = static_cast<size_t>(p - d.data()) + static_cast<size_t>(length);
+  if (separator == ' ' && p[length + 1] == '\r' && p[length + 2] == '\n') return at + 3;
+  return afterSeparator(d, at);
 }
 
 }  // namespace
@@ -171,33 +182,16 @@ float readDayField(DataCursor& in) {
   }
 
   in.lastFieldTerminated = i < n;
-  if (i < n) {
-    const char end = d[i++];
-    if (end == ' ') {
-      while (i < n && (d[i] == ' ' || invisible(d[i]))) ++i;
-      if (i < n && d[i] == ',') {
-        ++i;
-      } else if (i < n && d[i] == '\r') {
-        ++i;
-        if (i < n && d[i] == '\n') ++i;
-      }
-    } else if (end == '\r') {
-      if (i < n && d[i] == '\n') ++i;
-    }
-  }
-  in.pos = i;
+  in.pos = i < n ? afterSeparator(d, i) : i;
   return value;
 }
 
 DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& progress) {
   DataCursor in(fileBytes);
-  const char* const begin = in.data.data();
-  const char* const end = begin + in.data.size();
+  const std::string_view d = in.data;
   // The written form is tried while a whole span of bytes follows.
-  const char* const fastEnd = in.data.size() > kWrittenFieldSpan ? end - kWrittenFieldSpan : begin;
+  const size_t fastEnd = d.size() > kWrittenFieldSpan ? d.size() - kWrittenFieldSpan : 0;
   const bool reporting = static_cast<bool>(progress);
-  const char* p = begin;
-  bool terminated = true;
   DataFileDays out;
   // About 50 bytes a day in files this program writes.
   out.days.reserve(in.data.size() / 40 + 1);
@@ -205,15 +199,12 @@ DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& pr
   do {
     float fields[6];
     for (float& value : fields) {
-      const char* next = p < fastEnd ? readWrittenField(p, end, value) : nullptr;
-      if (next != nullptr) {
-        p = next;
-        terminated = true;
+      const size_t next = in.pos < fastEnd ? readWrittenField(d, in.pos, value) : 0;
+      if (next != 0) {
+        in.pos = next;
+        in.lastFieldTerminated = true;
       } else {
-        in.pos = static_cast<size_t>(p - begin);
         value = readDayField(in);
-        p = begin + in.pos;
-        terminated = in.lastFieldTerminated;
       }
     }
     DayRow r;
@@ -225,10 +216,10 @@ DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& pr
     r.declines = fields[5];
     deriveDayFields(r);
     out.days.push_back(r);
-    out.dayEnds.push_back(static_cast<size_t>(p - begin));
+    out.dayEnds.push_back(in.pos);
     if (reporting) progress(static_cast<int>(out.days.size()));
-  } while (p < end);
-  out.endsInsideField = !terminated;
+  } while (!in.ended());
+  out.endsInsideField = !in.lastFieldTerminated;
   return out;
 }
 
