@@ -1,7 +1,7 @@
 // Fuzzes the whole dialogue: the input is a script of answers (one per line,
 // a few control bytes standing for editing keys) typed into the program as
-// main runs it, against a fresh 30-day data file and one saved picture in a
-// scratch directory. Every run must end in order - by choice 6, a file
+// main runs it, against fresh data files and one saved picture in a scratch
+// directory. Every run must end in order - by choice 6, a file
 // error's message or the end of the script - and never by a crash, a
 // sanitizer report, a stray exception or a question that stops reading.
 #include <stdlib.h>
@@ -15,6 +15,8 @@
 
 #include "app/application.h"
 #include "chart/picture_file.h"
+#include "core/data_file.h"
+#include "core/day_table.h"
 #include "core/main_menu.h"
 #include "platform/key.h"
 #include "platform/program_end.h"
@@ -57,20 +59,79 @@ class InDirectory {
   std::filesystem::path old_;
 };
 
-// Every run starts from the same files: DJ.PRN of 30 days and a picture
-// PIC.BAS to view; whatever an earlier run saved or replaced is gone.
+qv::DayRow madeDay(float date, float high, float low, float close, float advances, float declines) {
+  qv::DayRow r;
+  r.date = date;
+  r.high = high;
+  r.low = low;
+  r.close = close;
+  r.advances = advances;
+  r.declines = declines;
+  qv::deriveDayFields(r);
+  return r;
+}
+
+std::string dataFileOf(int days, qv::DayRow (*day)(int)) {
+  std::string out;
+  for (int i = 1; i <= days; ++i) qv::writeDayLines(out, day(i));
+  return out + '\x1A';
+}
+
+// Every run starts from the same files: DJ.PRN of 30 days, a picture PIC.BAS
+// to view, and data files an answer can load instead: FLAT.PRN (nothing
+// moves: every difference and count is zero), ONE.PRN (a single day),
+// FULL.PRN (499 days, one short of what the table holds) and WILD.PRN
+// (values at the ends of the float range, signs mixed). Whatever an
+// earlier run saved or replaced is gone.
 void resetFiles() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(".", ec))
     std::filesystem::remove_all(entry.path(), ec);
   static const std::string dataFile = qv::test::sampleDataFile(kDays);
+  static const std::string flat =
+      dataFileOf(kDays, [](int i) { return madeDay(static_cast<float>(870100 + i), 100.0f, 100.0f, 100.0f, 0.0f, 0.0f); });
+  static const std::string one = dataFileOf(1, [](int i) { return qv::test::sampleDay(i); });
+  static const std::string full = qv::test::sampleDataFile(qv::kMaxDays - 1);
+  static const std::string wild = dataFileOf(kDays, [](int i) {
+    const float big = i % 2 == 0 ? 3.0e38f : -3.0e38f;
+    const float tiny = i % 3 == 0 ? 1.0e-45f : -0.0f;
+    return madeDay(static_cast<float>(i), i % 5 == 0 ? tiny : big, i % 7 == 0 ? big : tiny, i % 2 == 0 ? tiny : big,
+                   i % 4 == 0 ? 0.0f : big, i % 3 == 0 ? -big : 0.0f);
+  });
   static const std::string picture = [] {
     qv::ScreenImage image;
     for (int x = 0; x < qv::ScreenImage::kWidth; ++x) image.setPixel(x, x % qv::ScreenImage::kHeight, true);
     return qv::encodePicture(image);
   }();
   qv::test::writeBytes("DJ.PRN", dataFile);
+  qv::test::writeBytes("FLAT.PRN", flat);
+  qv::test::writeBytes("ONE.PRN", one);
+  qv::test::writeBytes("FULL.PRN", full);
+  qv::test::writeBytes("WILD.PRN", wild);
   qv::test::writeBytes("PIC.BAS", picture);
+}
+
+// The data files a run starts with, and how many days each holds.
+struct StartingFile {
+  const char* name;
+  size_t days;
+};
+constexpr StartingFile kDataFiles[] = {
+    {"DJ.PRN", kDays}, {"FLAT.PRN", kDays}, {"ONE.PRN", 1}, {"FULL.PRN", qv::kMaxDays - 1}, {"WILD.PRN", kDays}};
+
+// Days are only ever added or rewritten in place: after any run each data
+// file still reads whole and holds at least the days it held - unless the
+// user saved a picture under its name, which replaces it as asked.
+void checkDataFilesKept() {
+  for (const StartingFile& f : kDataFiles) {
+    const std::string bytes = qv::test::readBytes(f.name);
+    if (!bytes.empty() && static_cast<uint8_t>(bytes[0]) == 0xFD) continue;
+    try {
+      if (qv::readDataFileDays(bytes).days.size() < f.days) std::abort();
+    } catch (const qv::ProgramEnd&) {
+      std::abort();
+    }
+  }
 }
 
 // The keys a byte stands for: '\n' ends an answer; a few control bytes are
@@ -105,10 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   try {
     qv::runProgram(h.session, qv::programMenuHandlers());
+    std::abort();  // runProgram only ever ends by ProgramEnd
   } catch (const qv::ProgramEnd& end) {
     // The script ran out, or the program ended as its dialogue says.
     if (end.reason == qv::EndReason::Error && end.message.empty()) std::abort();
-    return 0;
   }
-  std::abort();  // runProgram only ever ends by ProgramEnd
+  checkDataFilesKept();
+  return 0;
 }
