@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/answer_parse.h"
+#include "core/day_ends.h"
 #include "core/number_format.h"
 #include "platform/program_end.h"
 
@@ -186,36 +187,47 @@ float readDayField(DataCursor& in) {
   return value;
 }
 
+namespace {
+
+// One day from `in`: fields in the written form are read eight bytes at a
+// time while a whole span of bytes follows (before `fastEnd`), every other
+// field by readDayField.
+DayRow readDay(DataCursor& in, size_t fastEnd) {
+  float fields[6];
+  for (float& value : fields) {
+    const size_t next = in.pos < fastEnd ? readWrittenField(in.data, in.pos, value) : 0;
+    if (next != 0) {
+      in.pos = next;
+      in.lastFieldTerminated = true;
+    } else {
+      value = readDayField(in);
+    }
+  }
+  DayRow r;
+  r.date = fields[0];
+  r.high = fields[1];
+  r.low = fields[2];
+  r.close = fields[3];
+  r.advances = fields[4];
+  r.declines = fields[5];
+  deriveDayFields(r);
+  return r;
+}
+
+size_t writtenFormEnd(std::string_view d) { return d.size() > kWrittenFieldSpan ? d.size() - kWrittenFieldSpan : 0; }
+
+}  // namespace
+
 DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& progress) {
   DataCursor in(fileBytes);
-  const std::string_view d = in.data;
-  // The written form is tried while a whole span of bytes follows.
-  const size_t fastEnd = d.size() > kWrittenFieldSpan ? d.size() - kWrittenFieldSpan : 0;
+  const size_t fastEnd = writtenFormEnd(in.data);
   const bool reporting = static_cast<bool>(progress);
   DataFileDays out;
   // About 50 bytes a day in files this program writes.
   out.days.reserve(in.data.size() / 40 + 1);
   out.dayEnds.reserve(in.data.size() / 40 + 1);
   do {
-    float fields[6];
-    for (float& value : fields) {
-      const size_t next = in.pos < fastEnd ? readWrittenField(d, in.pos, value) : 0;
-      if (next != 0) {
-        in.pos = next;
-        in.lastFieldTerminated = true;
-      } else {
-        value = readDayField(in);
-      }
-    }
-    DayRow r;
-    r.date = fields[0];
-    r.high = fields[1];
-    r.low = fields[2];
-    r.close = fields[3];
-    r.advances = fields[4];
-    r.declines = fields[5];
-    deriveDayFields(r);
-    out.days.push_back(r);
+    out.days.push_back(readDay(in, fastEnd));
     out.dayEnds.push_back(in.pos);
     if (reporting) progress(static_cast<int>(out.days.size()));
   } while (!in.ended());
@@ -225,39 +237,49 @@ DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& pr
 
 namespace {
 
-// The table's rows and the file history from a file's days; `dataBytes`
-// are the file's bytes before its first end-of-data mark.
-void keepLoadedDays(Session& s, DataFileDays&& file, std::string&& dataBytes) {
-  const std::vector<DayRow>& fileDays = file.days;
+// Loads the days of `in` into the table and returns the data's length. The
+// day ends of the whole file come first; then only the days that reach the
+// table are converted: the last 500 (a longer history keeps them exactly as
+// a days-back window of 500 would) and the day before them for row 0. A day
+// reads the same from its start as in a reading of the whole file, since
+// the reader carries nothing from one day to the next.
+size_t loadDays(Session& s, std::string_view fileBytes, const LoadProgress& progress) {
+  // Nothing of the session changes when the file does not read whole.
+  DayEnds found = findDayEnds(fileBytes, progress);
+  DataCursor in{std::string_view{}};
+  in.data = fileBytes.substr(0, found.dataSize);  // the mark is already found
+  FileHistory& h = s.history;
+  h.dayEnds = std::move(found.ends);
+  h.endsInsideField = found.endsInsideField;
 
-  // A longer history keeps its last days in the table, exactly as a
-  // days-back window of 500 would.
-  const size_t kept = std::min(fileDays.size(), static_cast<size_t>(kMaxDays));
-  const size_t first = fileDays.size() - kept;
-  for (size_t i = 0; i < kept; ++i) s.days[static_cast<int>(i) + 1] = fileDays[first + i];
-  if (first > 0) s.days[0] = fileDays[first - 1];
+  const size_t total = h.dayEnds.size();
+  const size_t kept = std::min(total, static_cast<size_t>(kMaxDays));
+  const size_t first = total - kept;
+  const size_t from = first > 0 ? first - 1 : 0;
+  const size_t fastEnd = writtenFormEnd(in.data);
+  in.pos = h.dayStart(from);
+  for (size_t day = from; day < total; ++day)
+    s.days[day < first ? 0 : static_cast<int>(day - first) + 1] = readDay(in, fastEnd);
 
   s.days.dayCount = static_cast<int>(kept);
-  s.days.fileDayCount = static_cast<int>(fileDays.size());
-  s.history.dataBytes = std::move(dataBytes);
-  s.history.dayEnds = std::move(file.dayEnds);
-  s.history.firstTableDay = first;
-  s.history.endsInsideField = file.endsInsideField;
+  s.days.fileDayCount = static_cast<int>(total);
+  h.firstTableDay = first;
+  return h.dayEnds.back();
 }
 
 }  // namespace
 
-// The last day ends where the data end, so its end is the data's length.
+// The last day ends where the data end, so the history keeps the data up to
+// the last day's end.
 void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress) {
-  DataFileDays file = readDataFileDays(fileBytes, progress);
-  std::string data(fileBytes.substr(0, file.dayEnds.back()));
-  keepLoadedDays(s, std::move(file), std::move(data));
+  const size_t length = loadDays(s, fileBytes, progress);
+  s.history.dataBytes.assign(fileBytes.substr(0, length));
 }
 
 void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress) {
-  DataFileDays file = readDataFileDays(fileBytes, progress);
-  fileBytes.resize(file.dayEnds.back());
-  keepLoadedDays(s, std::move(file), std::move(fileBytes));
+  const size_t length = loadDays(s, fileBytes, progress);
+  fileBytes.resize(length);
+  s.history.dataBytes = std::move(fileBytes);
 }
 
 void writeDayLines(std::string& out, const DayRow& row) {

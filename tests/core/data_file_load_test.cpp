@@ -1,0 +1,247 @@
+// Loading converts only the days that reach the table and finds the other
+// days' ends by stepping over written lines; everything it leaves behind -
+// the table, the counters, the file history, the progress calls and the
+// errors - must be what reading every field of the file gives.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/data_file.h"
+#include "core/day_ends.h"
+#include "core/number_format.h"
+
+#include "support/scripted_keys.h"
+
+namespace qv {
+namespace {
+
+using namespace std::string_literals;
+using test::Harness;
+
+// Everything a load leaves that can be seen, as one comparable text.
+std::string observed(const Session& s, const std::vector<int>& progress, const std::string& error) {
+  std::string out = error + "|";
+  for (const DayRow& r : s.days.rows) out.append(reinterpret_cast<const char*>(&r), sizeof r);
+  out += "|" + std::to_string(s.days.dayCount) + " " + std::to_string(s.days.fileDayCount) + " " +
+         std::to_string(s.history.firstTableDay) + (s.history.endsInsideField ? "+" : "-") + "|" +
+         s.history.dataBytes + "|" + testing::PrintToString(s.history.dayEnds) + "|" +
+         testing::PrintToString(progress);
+  return out;
+}
+
+// Rows and counters that a load must overwrite or leave alone, visibly.
+void fillBeforeLoad(Session& s) {
+  for (int row = 0; row < kTableRows; ++row) {
+    DayRow r;
+    r.date = -1.5f * static_cast<float>(row + 1);
+    r.close = 0.25f * static_cast<float>(row);
+    s.days[row] = r;
+  }
+  s.days.dayCount = 7;
+  s.days.fileDayCount = 9;
+  s.history = FileHistory{};
+  s.history.dataBytes = "old";
+}
+
+// Loading as it was done before: every day of the file read and converted,
+// then the last 500 kept in the table with row 0 the day before them.
+std::string loadReadingEveryField(Harness& h, const std::string& bytes) {
+  Session& s = h.session;
+  fillBeforeLoad(s);
+  std::vector<int> seen;
+  try {
+    DataFileDays file = readDataFileDays(bytes, [&](int day) { seen.push_back(day); });
+    const size_t kept = std::min(file.days.size(), static_cast<size_t>(kMaxDays));
+    const size_t first = file.days.size() - kept;
+    for (size_t i = 0; i < kept; ++i) s.days[static_cast<int>(i) + 1] = file.days[first + i];
+    if (first > 0) s.days[0] = file.days[first - 1];
+    s.days.dayCount = static_cast<int>(kept);
+    s.days.fileDayCount = static_cast<int>(file.days.size());
+    s.history.dataBytes = bytes.substr(0, file.dayEnds.back());
+    s.history.dayEnds = file.dayEnds;
+    s.history.firstTableDay = first;
+    s.history.endsInsideField = file.endsInsideField;
+  } catch (const ProgramEnd& e) {
+    return observed(s, seen, e.message);
+  }
+  return observed(s, seen, "");
+}
+
+std::string loadNow(Harness& h, const std::string& bytes, bool moveBytes, bool reporting) {
+  Session& s = h.session;
+  fillBeforeLoad(s);
+  std::vector<int> seen;
+  const LoadProgress progress = [&](int day) { seen.push_back(day); };
+  try {
+    if (moveBytes)
+      loadDataFile(s, std::string(bytes), reporting ? progress : LoadProgress{});
+    else
+      loadDataFile(s, std::string_view(bytes), reporting ? progress : LoadProgress{});
+  } catch (const ProgramEnd& e) {
+    return observed(s, seen, e.message);
+  }
+  return observed(s, seen, "");
+}
+
+// Day ends from each way of checking bytes this processor has.
+std::vector<ByteScan> scansHere() {
+  std::vector<ByteScan> scans{ByteScan::Widest, ByteScan::Bytes};
+#if defined(__x86_64__) || defined(__i386__)
+  scans.push_back(ByteScan::Sse2);
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) scans.push_back(ByteScan::Avx2);
+#endif
+  return scans;
+}
+
+std::string endsFound(const std::string& bytes, ByteScan scan) {
+  std::vector<int> seen;
+  try {
+    const DayEnds e = findDayEnds(bytes, [&](int day) { seen.push_back(day); }, scan);
+    return testing::PrintToString(e.ends) + (e.endsInsideField ? "+" : "-") + std::to_string(e.dataSize) +
+           testing::PrintToString(seen);
+  } catch (const ProgramEnd& e) {
+    return e.message + testing::PrintToString(seen);
+  }
+}
+
+std::string endsReadingEveryField(const std::string& bytes) {
+  std::vector<int> seen;
+  try {
+    const DataFileDays f = readDataFileDays(bytes, [&](int day) { seen.push_back(day); });
+    return testing::PrintToString(f.dayEnds) + (f.endsInsideField ? "+" : "-") +
+           std::to_string(DataCursor(bytes).data.size()) + testing::PrintToString(seen);
+  } catch (const ProgramEnd& e) {
+    return e.message + testing::PrintToString(seen);
+  }
+}
+
+// Days whose written lines use every form the writer has: negative,
+// fractions, whole numbers of seven digits, and the exponent form.
+std::string writtenDays(std::mt19937& random, int count) {
+  std::vector<DayRow> days(static_cast<size_t>(count));
+  const float scales[] = {1.0f, 0.001f, 1000.0f, 1e-12f, 1e15f, -3.0f, 0.0f};
+  for (DayRow& r : days) {
+    for (float* f : {&r.date, &r.high, &r.low, &r.close, &r.advances, &r.declines}) {
+      const float base = static_cast<float>(random() % 9999999) / static_cast<float>(1 + random() % 1000);
+      *f = base * scales[random() % 7];
+    }
+    deriveDayFields(r);
+  }
+  std::string bytes = encodeDataFile(days);
+  bytes.pop_back();  // callers choose how the data end
+  return bytes;
+}
+
+TEST(LoadDataFile, EqualsReadingEveryField) {
+  std::mt19937 random(20261222);
+  Harness h;
+  const std::vector<ByteScan> scans = scansHere();
+  int compared = 0;
+  auto check = [&](const std::string& bytes) {
+    ++compared;
+    const std::string want = loadReadingEveryField(h, bytes);
+    for (bool moveBytes : {false, true})
+      for (bool reporting : {true, false}) {
+        std::string got = loadNow(h, bytes, moveBytes, reporting);
+        if (!reporting) got = got.substr(0, got.rfind('|')) + "|" + want.substr(want.rfind('|') + 1);
+        ASSERT_EQ(got, want) << testing::PrintToString(bytes.substr(0, 400)) << " size " << bytes.size();
+      }
+    const std::string wantEnds = endsReadingEveryField(bytes);
+    for (ByteScan scan : scans)
+      ASSERT_EQ(endsFound(bytes, scan), wantEnds) << static_cast<int>(scan) << testing::PrintToString(bytes);
+  };
+
+  // Written files around the table's size, ending each way a file may end.
+  for (int count : {1, 2, 499, 500, 501, 600, 3000}) {
+    const std::string days = writtenDays(random, count);
+    check(days + "\x1A");
+    check(days);
+    check(days + "\x1A" + std::string(1 + random() % 127, '\x1A'));
+    check(days + "\x1A 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n");
+  }
+
+  // The shortest written days, 30 bytes: up to three end in 64 bytes.
+  for (int count : {3000, 3001}) {
+    std::vector<DayRow> days(static_cast<size_t>(count));
+    for (DayRow& r : days)
+      for (float* f : {&r.date, &r.high, &r.low, &r.close, &r.advances, &r.declines})
+        *f = static_cast<float>(random() % 10);
+    check(encodeDataFile(days));
+  }
+
+  // Days in other forms at the start, in the middle and at the end of a
+  // written history; some change how many fields follow.
+  const std::vector<std::string> otherDays = {
+      "1,2,3,4,5,6\r\n",
+      " 1  2  3  4  5  6 \r\n",
+      "1,,3,4,5,6\r\n",
+      " 860\n105 \r\n 1 \r\n\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n",
+      " 8601\0""05 \r\n 1 \r\n\0 2 \r\n 3 \r\n 4 \r\n 5\0 \r\n"s,
+      " 12X \r\n X \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n",
+      " 12345678 \r\n 123456789012 \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n",
+      " 1.5E+07 \r\n 2D3 \r\n 1E-5 \r\n &H1F \r\n -.5 \r\n 6\r\n",
+      " 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n 6 \r\n 7 \r\n",        // one field more
+      " 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n",                      // one field less
+      " 1  \r\n 2\r\n\r\n  3 \r\n-4 \r\n 5 \r \r\n 6 \r\n",       // doubled and missing separators
+      "  1 \r\n 2 \n\r\n 3 \r\r\n 4 , \r\n 5 \r\n 6 \r\n",
+  };
+  for (const std::string& other : otherDays) {
+    for (int at : {0, 1, 300, 599, 600}) {
+      const std::string before = writtenDays(random, at), after = writtenDays(random, 600 - at);
+      check(before + other + after + "\x1A");
+      check(before + other + after);
+    }
+  }
+
+  // Ends that are not a clean last day.
+  const std::string history = writtenDays(random, 700);
+  for (const std::string& end : {"xyz"s, " \r\n"s, "   "s, "\r\n"s, "\0"s, ","s, " 1 \r\n"s, "\n"s}) {
+    check(history + end);
+    check(history + end + "\x1A");
+  }
+  check(history.substr(0, history.size() - 2));
+  check(history.substr(0, history.size() - 1));
+  check(history.substr(0, history.size() - 3) + "\x1A" + history.substr(0, 300));
+  check("");
+  check("\x1A");
+
+  // Single bytes changed, added or removed anywhere in a written history.
+  static const char kEdits[] = " \r\n,\0X.-E+0123456789\x1A\x80";
+  const std::string base = writtenDays(random, 200);
+  for (int k = 0; k < 600; ++k) {
+    std::string bytes = base;
+    for (int edit = 0; edit < 1 + static_cast<int>(random() % 3); ++edit) {
+      const size_t at = random() % bytes.size();
+      const char c = kEdits[random() % (sizeof kEdits - 1)];
+      switch (random() % 3) {
+        case 0: bytes[at] = c; break;
+        case 1: bytes.insert(at, 1, c); break;
+        default: bytes.erase(at, 1);
+      }
+    }
+    check(random() % 2 ? bytes : bytes + "\x1A");
+  }
+
+  // Byte soup, and soup of whole lines in the written form and near it.
+  static const char kSoup[] = "0123456789012345678901234567890123456789....----    ,,\r\r\n\nE+X\x1A";
+  static const char* const kLines[] = {" 1 \r\n", "-2.5 \r\n", " 1E+12 \r\n", " 1 \r\n", " 123456 \r\n",
+                                       "1 \r\n", " 1\r\n", " 1  \r\n", " -\r\n", "  \r\n", " 1 2 \r\n", " 1 \n"};
+  for (int k = 0; k < 1500; ++k) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 400);
+    if (k % 2 == 0) {
+      for (int i = 0; i < length; ++i) bytes += kSoup[random() % (sizeof kSoup - 1)];
+    } else {
+      for (int i = 0; i < length; ++i) bytes += kLines[random() % 4 == 0 ? random() % 12 : random() % 5];
+    }
+    check(bytes);
+  }
+  EXPECT_GT(compared, 2000);
+}
+
+}  // namespace
+}  // namespace qv
