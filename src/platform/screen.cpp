@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/font8x8.h"
@@ -160,11 +161,49 @@ void Screen::drawLine(int x1, int y1, int x2, int y2) {
   touched();
 }
 
+namespace {
+
+uint64_t cellBits(const ScreenImage& image, int row, int column) {
+  uint64_t bits = 0;
+  for (int r = 0; r < 8; ++r) bits = bits << 8 | image.run(8 * (column - 1), 8 * (row - 1) + r);
+  return bits;
+}
+
+// Glyph pixels -> character, so text in a loaded picture can be shown as
+// characters. Printable ASCII is entered first, so it wins where two codes
+// share a glyph (0, 32 and 255 are all blank).
+const std::unordered_map<uint64_t, uint8_t>& glyphCharacters() {
+  static const std::unordered_map<uint64_t, uint8_t> table = [] {
+    std::unordered_map<uint64_t, uint8_t> t;
+    auto add = [&t](int ch) {
+      uint64_t bits = 0;
+      for (int r = 0; r < 8; ++r) bits = bits << 8 | kFont8x8[ch][r];
+      t.emplace(bits, static_cast<uint8_t>(ch));
+    };
+    for (int ch = 0x20; ch < 0x7F; ++ch) add(ch);
+    for (int ch = 0x80; ch < 0x100; ++ch) add(ch);
+    for (int ch = 0x01; ch < 0x20; ++ch) add(ch);
+    add(0x7F);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 void Screen::replaceImage(std::span<const uint8_t> bytes) {
   auto& dst = model_.image.bytes();
   std::copy_n(bytes.begin(), std::min(bytes.size(), dst.size()), dst.begin());
-  for (auto& r : model_.shadow)
-    for (auto& c : r) c.known = false;
+  // A picture carries no characters; a cell whose pixels are exactly one
+  // glyph of the font is taken to hold that character, every other cell
+  // holds only pixels.
+  const auto& glyphs = glyphCharacters();
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const auto found = glyphs.find(cellBits(model_.image, row, column));
+      model_.shadow[idx(row)][idx(column)] =
+          found == glyphs.end() ? ShadowCell{' ', false} : ShadowCell{found->second, true};
+    }
   touched();
 }
 

@@ -175,15 +175,23 @@ TEST(ScreenModes, SwitchingToTheShownModeKeepsTheScreen) {
   EXPECT_FALSE(f.screen.image().pixel(1, 1)) << "entering from text clears the raster";
 }
 
-TEST(ScreenGraphics, LoadedPictureForgetsTheCharacters) {
+TEST(ScreenGraphics, LoadedPictureKeepsOnlyCharactersWhoseCellsAreGlyphs) {
   Fixture f;
   f.screen.enterGraphicsMode();
   f.screen.putChars("Hi");
-  std::vector<uint8_t> half(100, 0xFF);
-  f.screen.replaceImage(half);
+  f.screen.plotPoint(20, 3);  // cell (1, 3): a glyph cell with an extra pixel is no glyph
+  ScreenImage picture = f.screen.image();
+  // The picture changes the first half's first bytes: cell (1, 1) now holds part of an 'H' only.
+  std::vector<uint8_t> bytes(picture.bytes().begin(), picture.bytes().end());
+  bytes[0] = 0x5A;
+  f.screen.replaceImage(std::span<const uint8_t>(bytes.data(), 100));
+  EXPECT_EQ(f.screen.image().bytes()[0], 0x5A);
   EXPECT_FALSE(f.screen.model().shadow[0][0].known);
-  EXPECT_EQ(f.screen.image().bytes()[99], 0xFF);
-  EXPECT_EQ(f.screen.image().bytes()[100], 0x00);
+  EXPECT_TRUE(f.screen.model().shadow[0][1].known);
+  EXPECT_EQ(f.screen.model().shadow[0][1].ch, 'i');
+  EXPECT_FALSE(f.screen.model().shadow[0][2].known);
+  EXPECT_TRUE(f.screen.model().shadow[0][3].known) << "a blank cell reads as a space";
+  EXPECT_EQ(f.screen.model().shadow[0][3].ch, ' ');
 }
 
 // ---- line editor ----
