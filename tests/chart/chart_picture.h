@@ -27,14 +27,7 @@ class ImageAtQuestion : public Presenter {
   std::vector<std::pair<int, int>> cursors;
 };
 
-struct ChartSession {
-  explicit ChartSession(const std::vector<std::string>& lines = {}) : keys(lines) {}
-  ScriptedKeys keys;
-  ImageAtQuestion presenter;
-  Screen screen{keys, presenter};
-  Console console{screen};
-  Session session{console};
-};
+using ChartSession = SessionOver<ImageAtQuestion>;
 
 // An image built pixel by pixel the way the chart's pieces are defined.
 class ExpectedImage {

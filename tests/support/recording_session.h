@@ -37,13 +37,8 @@ class RecordingPresenter : public Presenter {
   std::vector<std::pair<int, int>> cursors;        // where each answer was typed
 };
 
-struct RecordingSession {
-  explicit RecordingSession(const std::vector<std::string>& lines = {}) : keys(lines) {}
-  ScriptedKeys keys;
-  RecordingPresenter presenter;
-  Screen screen{keys, presenter};
-  Console console{screen};
-  Session session{console};
+struct RecordingSession : SessionOver<RecordingPresenter> {
+  using SessionOver::SessionOver;
 
   // Row r (1..25) of the screen at question q (0-based), or of the screen now when q < 0.
   std::string row(int r, int q = -1) const {

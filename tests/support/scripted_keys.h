@@ -37,14 +37,21 @@ class ScriptedKeys : public KeySource {
   std::deque<Key> keys_;
 };
 
-// Screen, Console and Session wired together over scripted keys.
-struct Harness {
-  explicit Harness(const std::vector<std::string>& lines = {}) : keys(lines) {}
+// Screen, Console and Session wired together over scripted keys, shown by
+// a presenter of the test's choice.
+template <class P>
+struct SessionOver {
+  explicit SessionOver(const std::vector<std::string>& lines = {}) : keys(lines) {}
   ScriptedKeys keys;
-  NullPresenter presenter;
+  P presenter;
   Screen screen{keys, presenter};
   Console console{screen};
   Session session{console};
+};
+
+// The same with no presenter.
+struct Harness : SessionOver<NullPresenter> {
+  using SessionOver::SessionOver;
 
   // Row `row` (1..25) of the text screen as a string of its 80 cells.
   std::string row(int r) const {
