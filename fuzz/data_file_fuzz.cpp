@@ -25,15 +25,7 @@ qv::DataFileDays readOrAbort(std::string_view bytes) {
 }
 
 qv::DayRow written(float date) {
-  qv::DayRow r;
-  r.date = date;
-  r.high = -12.5f;
-  r.low = 0.001f;
-  r.close = 1e12f;
-  r.advances = 812.0f;
-  r.declines = 0.0f;
-  qv::deriveDayFields(r);
-  return r;
+  return qv::storedDay(date, -12.5f, 0.001f, 1e12f, 812.0f, 0.0f);
 }
 
 }  // namespace

@@ -60,15 +60,7 @@ class InDirectory {
 };
 
 qv::DayRow madeDay(float date, float high, float low, float close, float advances, float declines) {
-  qv::DayRow r;
-  r.date = date;
-  r.high = high;
-  r.low = low;
-  r.close = close;
-  r.advances = advances;
-  r.declines = declines;
-  qv::deriveDayFields(r);
-  return r;
+  return qv::storedDay(date, high, low, close, advances, declines);
 }
 
 std::string dataFileOf(int days, qv::DayRow (*day)(int)) {

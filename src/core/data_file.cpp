@@ -203,15 +203,7 @@ DayRow readDay(DataCursor& in, size_t fastEnd) {
       value = readDayField(in);
     }
   }
-  DayRow r;
-  r.date = fields[0];
-  r.high = fields[1];
-  r.low = fields[2];
-  r.close = fields[3];
-  r.advances = fields[4];
-  r.declines = fields[5];
-  deriveDayFields(r);
-  return r;
+  return storedDay(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
 }
 
 size_t writtenFormEnd(std::string_view d) { return d.size() > kWrittenFieldSpan ? d.size() - kWrittenFieldSpan : 0; }

@@ -25,6 +25,20 @@ inline void deriveDayFields(DayRow& r) {
   r.totalIssues = r.advances + r.declines;
 }
 
+// A day from its six stored fields, in the data file's order, with the
+// derived fields filled in.
+inline DayRow storedDay(float date, float high, float low, float close, float advances, float declines) {
+  DayRow r;
+  r.date = date;
+  r.high = high;
+  r.low = low;
+  r.close = close;
+  r.advances = advances;
+  r.declines = declines;
+  deriveDayFields(r);
+  return r;
+}
+
 struct DayTable {
   std::array<DayRow, kTableRows> rows{};
   // Whole numbers held as int: every count is exact in single precision,

@@ -133,13 +133,7 @@ DatedDay readDay(const CsvRecord& rec, const ColumnOf& column, size_t headerFiel
       value[static_cast<size_t>(f)] = *v;
     }
   }
-  out.row.date = value[kDate];
-  out.row.high = value[kHigh];
-  out.row.low = value[kLow];
-  out.row.close = value[kClose];
-  out.row.advances = value[kAdvances];
-  out.row.declines = value[kDeclines];
-  deriveDayFields(out.row);
+  out.row = storedDay(value[kDate], value[kHigh], value[kLow], value[kClose], value[kAdvances], value[kDeclines]);
   return out;
 }
 

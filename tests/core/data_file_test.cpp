@@ -24,15 +24,7 @@ using test::sampleDay;
 using test::sameStoredFields;
 
 DayRow exampleDay() {
-  DayRow r;
-  r.date = 860105.0f;
-  r.high = 250.5f;
-  r.low = 245.25f;
-  r.close = 249.75f;
-  r.advances = 812.0f;
-  r.declines = 596.0f;
-  deriveDayFields(r);
-  return r;
+  return storedDay(860105.0f, 250.5f, 245.25f, 249.75f, 812.0f, 596.0f);
 }
 
 const std::string kExampleLines =
@@ -228,14 +220,7 @@ TEST(LoadDataFile, WrittenDaysReadBackRoundedToSevenDigits) {
   test::Harness h;
   const float values[] = {1234.5678f, 0.001f, -3.25f, 1e12f, 16777216.0f, 33.333333f};
   std::string bytes;
-  DayRow r;
-  r.date = values[0];
-  r.high = values[1];
-  r.low = values[2];
-  r.close = values[3];
-  r.advances = values[4];
-  r.declines = values[5];
-  writeDayLines(bytes, r);
+  writeDayLines(bytes, storedDay(values[0], values[1], values[2], values[3], values[4], values[5]));
   loadDataFile(h.session, bytes + "\x1A", {});
   const DayRow& back = h.session.days[1];
   EXPECT_EQ(back.date, 1234.568f);

@@ -24,14 +24,7 @@ std::string pad80(std::string s) {
 }
 
 DayRow changed(int i, float high, float low, float close, float advances, float declines) {
-  DayRow r = sampleDay(i);
-  r.high = high;
-  r.low = low;
-  r.close = close;
-  r.advances = advances;
-  r.declines = declines;
-  deriveDayFields(r);
-  return r;
+  return storedDay(sampleDay(i).date, high, low, close, advances, declines);
 }
 
 // File days 1..n with day `at` replaced.

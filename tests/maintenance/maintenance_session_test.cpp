@@ -32,19 +32,8 @@ TEST(MaintenanceSession, WindowAddChangeQuitOnTheBundledFile) {
   // Row 1 of the window is file day 401; the new day follows day 500.
   test::Harness h;
   loadDataFile(h.session, original, {});
-  DayRow day401 = h.session.days[401];
-  day401.high = 2000.0f;
-  day401.low = 1990.0f;
-  day401.close = 1995.0f;
-  day401.advances = 1000.0f;
-  day401.declines = 600.0f;
-  DayRow added;
-  added.date = 880104.0f;
-  added.high = 1950.0f;
-  added.low = 1900.0f;
-  added.close = 1925.0f;
-  added.advances = 900.0f;
-  added.declines = 700.0f;
+  const DayRow day401 = storedDay(h.session.days[401].date, 2000.0f, 1990.0f, 1995.0f, 1000.0f, 600.0f);
+  const DayRow added = storedDay(880104.0f, 1950.0f, 1900.0f, 1925.0f, 900.0f, 700.0f);
   const size_t start = h.session.history.dayStart(400), end = h.session.history.dayEnds[400];
   const std::string expected = original.substr(0, start) + test::dayLines(day401) +
                                original.substr(end, original.size() - 1 - end) + test::dayLines(added) + "\x1A";
