@@ -14,9 +14,9 @@
 #include "chart/picture_file.h"
 #include "core/console.h"
 #include "core/session.h"
-#include "platform/key.h"
-#include "platform/presenter.h"
-#include "platform/screen.h"
+#include "platform/common/key.h"
+#include "platform/screen/presenter.h"
+#include "platform/screen/screen.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
 

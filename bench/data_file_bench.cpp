@@ -10,9 +10,9 @@
 #include "core/console.h"
 #include "core/data_file.h"
 #include "core/session.h"
-#include "platform/file_services.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
+#include "platform/files/file_services.h"
+#include "platform/common/program_end.h"
+#include "platform/screen/screen.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
 

@@ -13,9 +13,9 @@
 #include "core/console.h"
 #include "core/session.h"
 #include "indicators/indicators.h"
-#include "platform/key.h"
-#include "platform/presenter.h"
-#include "platform/screen.h"
+#include "platform/common/key.h"
+#include "platform/screen/presenter.h"
+#include "platform/screen/screen.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/data_file.h"
 #include "core/file_history.h"
-#include "platform/program_end.h"
+#include "platform/common/program_end.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/key_decoder.h"
-#include "platform/terminal_replies.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_replies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view all(reinterpret_cast<const char*>(data), size);

@@ -11,11 +11,11 @@
 
 #include "chart/picture_file.h"
 #include "chart/picture_viewer.h"
-#include "platform/key.h"
-#include "platform/presenter.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
-#include "platform/screen_image.h"
+#include "platform/common/key.h"
+#include "platform/screen/presenter.h"
+#include "platform/common/program_end.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_image.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/session.h"
-#include "platform/key.h"
-#include "platform/program_end.h"
+#include "platform/common/key.h"
+#include "platform/common/program_end.h"
 
 namespace qv::bench {
 

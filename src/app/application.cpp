@@ -14,9 +14,9 @@
 #include "core/session.h"
 #include "maintenance/add_days.h"
 #include "maintenance/change_day.h"
-#include "platform/frontend.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
+#include "platform/terminal/frontend.h"
+#include "platform/common/program_end.h"
+#include "platform/screen/screen.h"
 
 namespace qv {
 

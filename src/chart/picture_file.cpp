@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/file_services.h"
-#include "platform/program_end.h"
+#include "platform/common/cp437.h"
+#include "platform/files/file_services.h"
+#include "platform/common/program_end.h"
 
 namespace qv {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen.h"
-#include "platform/screen_image.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_image.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include "core/answer_parse.h"
 #include "core/day_ends.h"
 #include "core/number_format.h"
-#include "platform/program_end.h"
+#include "platform/common/program_end.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/data_file.h"
-#include "platform/cp437.h"
-#include "platform/file_services.h"
+#include "platform/common/cp437.h"
+#include "platform/files/file_services.h"
 
 namespace qv {
 

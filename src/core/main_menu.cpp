@@ -2,7 +2,7 @@
 // function returns to.
 #include "core/main_menu.h"
 
-#include "platform/program_end.h"
+#include "platform/common/program_end.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 #include "chart/picture_file.h"
 #include "core/data_file.h"
 #include "core/day_table.h"
-#include "platform/file_services.h"
-#include "platform/program_end.h"
+#include "platform/files/file_services.h"
+#include "platform/common/program_end.h"
 #include "tool/csv_error.h"
 #include "tool/csv_export.h"
 

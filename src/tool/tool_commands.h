@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tool/csv_import.h"
-#include "platform/png_encoder.h"
+#include "platform/encoders/png_encoder.h"
 
 namespace qv {
 

@@ -10,9 +10,9 @@
 
 #include "core/console.h"
 #include "core/session.h"
-#include "platform/font8x8.h"
-#include "platform/screen.h"
-#include "platform/screen_image.h"
+#include "platform/screen/font8x8.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_image.h"
 #include "support/scripted_keys.h"
 
 namespace qv::test {

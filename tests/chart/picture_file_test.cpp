@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/program_end.h"
+#include "platform/common/program_end.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 
 #include "chart/picture_file.h"
 #include "chart_picture.h"
-#include "platform/program_end.h"
+#include "platform/common/program_end.h"
 #include "support/recording_session.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data_file.h"
-#include "platform/file_services.h"
+#include "platform/files/file_services.h"
 #include "support/scripted_keys.h"
 
 namespace qv {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "chart/picture_file.h"
-#include "platform/screen_image.h"
+#include "platform/screen/screen_image.h"
 #include "support/temp_dir.h"
 
 namespace qv {

@@ -17,9 +17,9 @@
 
 #include "core/console.h"
 #include "core/session.h"
-#include "platform/presenter.h"
-#include "platform/screen.h"
-#include "platform/program_end.h"
+#include "platform/screen/presenter.h"
+#include "platform/screen/screen.h"
+#include "platform/common/program_end.h"
 #include "support/price_days.h"
 #include "support/scripted_keys.h"
 

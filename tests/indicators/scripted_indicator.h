@@ -13,8 +13,8 @@
 
 #include "core/console.h"
 #include "core/session.h"
-#include "platform/presenter.h"
-#include "platform/screen.h"
+#include "platform/screen/presenter.h"
+#include "platform/screen/screen.h"
 #include "support/price_days.h"
 #include "support/scripted_keys.h"
 

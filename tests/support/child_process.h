@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/program_end.h"
+#include "platform/common/program_end.h"
 
 namespace qv::test {
 

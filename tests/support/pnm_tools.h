@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "platform/screen/bitmap.h"
 
 namespace qv::test {
 

@@ -7,9 +7,9 @@
 
 #include "core/console.h"
 #include "core/session.h"
-#include "platform/key.h"
-#include "platform/program_end.h"
-#include "platform/screen.h"
+#include "platform/common/key.h"
+#include "platform/common/program_end.h"
+#include "platform/screen/screen.h"
 
 namespace qv::test {
 

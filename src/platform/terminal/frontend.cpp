@@ -1,0 +1,65 @@
+// Choosing the presenter and the key source.
+#include "platform/terminal/frontend.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/terminal/line_key_source.h"
+#include "platform/terminal/terminal_key_source.h"
+#include "platform/terminal/terminal_presenter.h"
+#include "platform/terminal/transcript_presenter.h"
+
+namespace qv {
+
+Frontend::Frontend(Frontend&& other) noexcept
+    : terminal(std::move(other.terminal)),
+      sink(std::move(other.sink)),
+      presenter(std::move(other.presenter)),
+      keys(std::move(other.keys)),
+      ttyFd(other.ttyFd) {
+  other.ttyFd = -1;
+}
+
+Frontend::~Frontend() { close(); }
+
+void Frontend::close() {
+  if (terminal) terminal->restore();
+  if (ttyFd >= 0) {
+    ::close(ttyFd);
+    ttyFd = -1;
+  }
+}
+
+Frontend openFrontend() {
+  Frontend f;
+  const bool outTerminal = ::isatty(STDOUT_FILENO) == 1;
+  const bool inTerminal = ::isatty(STDIN_FILENO) == 1;
+  if (!outTerminal) {
+    f.sink = std::make_unique<FdSink>(STDOUT_FILENO);
+    f.presenter = std::make_unique<TranscriptPresenter>(*f.sink);
+    f.keys = std::make_unique<LineKeySource>(STDIN_FILENO);
+    return f;
+  }
+  int inFd = STDIN_FILENO;
+  if (!inTerminal) {
+    // Answers come from a script, but the terminal's replies still come from the terminal.
+    f.ttyFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    inFd = f.ttyFd;
+  }
+  f.terminal = std::make_unique<TerminalSession>(inFd, STDOUT_FILENO, inTerminal);
+  std::string typedAhead;
+  const TerminalReplies replies = f.terminal->probe(typedAhead);
+  auto presenter =
+      std::make_unique<TerminalPresenter>(*f.terminal, chooseGraphics(replies, f.terminal->size()), replies);
+  f.terminal->setExitSequence(presenter->exitSequence());
+  if (inTerminal) f.keys = std::make_unique<TerminalKeySource>(*f.terminal, *presenter, typedAhead);
+  else f.keys = std::make_unique<LineKeySource>(STDIN_FILENO);
+  f.presenter = std::move(presenter);
+  return f;
+}
+
+void reportAfterEnd(const std::string& text) { std::fprintf(stderr, "quorvante: %s\n", text.c_str()); }
+
+}  // namespace qv

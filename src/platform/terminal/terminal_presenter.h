@@ -1,0 +1,85 @@
+// TerminalPresenter: shows the screen model on a terminal. Text (and the
+// graphics screen on terminals without pictures) as character cells, sending
+// only the cells that changed since the last frame; the graphics screen as
+// a picture by kitty graphics or sixel where the terminal offers them.
+// At most one frame every 16 ms from plain changes (about 60 a second); a
+// key echo or a question draws at once. Each frame is one write, wrapped in
+// synchronized output where the terminal has it. The model is the truth, so
+// any frame may be skipped and everything can be drawn again from it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/screen/bitmap.h"
+#include "platform/common/byte_sink.h"
+#include "platform/terminal/cell_output.h"
+#include "platform/screen/presenter.h"
+#include "platform/terminal/terminal_quirks.h"
+
+namespace qv {
+
+class TerminalPresenter : public Presenter {
+ public:
+  using Clock = std::function<int64_t()>;  // milliseconds, steady
+  static constexpr int64_t kFrameIntervalMs = 16;
+
+  TerminalPresenter(TerminalPort& port, GraphicsProfile profile, TerminalReplies replies = {}, Clock clock = {});
+
+  void changed(const ScreenModel& m) override;
+  void echoed(const ScreenModel& m) override { draw(m); }
+  void awaitingAnswer(const ScreenModel& m) override { draw(m); }
+  void answerRead(const ScreenModel& m, std::string_view) override { changed(m); }
+  void bell() override { port_.write("\a"); }
+  void finish(const ScreenModel& m) override;
+
+  // Takes note of a resize or a resume, and draws what is owed.
+  void refresh();
+  // The terminal is smaller than 80 x 25: a notice is shown instead of the screen.
+  bool tooSmall() const { return tooSmall_; }
+  // Bytes the terminal needs on any exit to undo what this presenter set up.
+  std::string exitSequence() const;
+
+  const GraphicsProfile& profile() const { return profile_; }
+  uint64_t framesWritten() const { return frames_; }
+  uint64_t bytesWritten() const { return bytes_; }
+
+ private:
+  enum class Display { None, Cells, Image };
+  void draw(const ScreenModel& m);
+  void takeTerminalEvents();
+  void drawCells(std::string& out, const ScreenModel& m);
+  void drawImage(std::string& out, const ScreenModel& m);
+  void leaveImage(std::string& out);
+  void placeCursor(std::string& out, const ScreenModel& m);
+  void resizeBitmap();
+
+  TerminalPort& port_;
+  GraphicsProfile profile_;
+  TerminalReplies replies_;
+  Clock clock_;
+  TerminalSize size_;
+  bool tooSmall_ = false;
+  bool showingNotice_ = false;
+
+  const ScreenModel* last_ = nullptr;
+  bool pending_ = true;  // nothing drawn yet
+  uint64_t drawnGeneration_ = 0;
+  int64_t lastFrameMs_ = INT64_MIN / 2;
+
+  Display shown_ = Display::None;
+  bool imageOnScreen_ = false;
+  CellFrame sentCells_{};
+  bool cellsValid_ = false;
+  ScreenImage sentImage_;
+  bool imageValid_ = false;
+  Bitmap scaled_;
+  CursorTrack cursor_;
+  std::optional<bool> cursorVisible_;
+
+  uint64_t frames_ = 0;
+  uint64_t bytes_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,84 @@
+// Parsing the replies to the start-up query.
+#include "platform/terminal/terminal_replies.h"
+
+#include <algorithm>
+
+#include "platform/terminal/escape_scanner.h"
+
+namespace qv {
+
+bool TerminalReplies::hasAttribute(int a) const {
+  return std::find(deviceAttributes.begin(), deviceAttributes.end(), a) != deviceAttributes.end();
+}
+
+std::string_view startupQuery() {
+  static constexpr std::string_view kQuery =
+      "\x1b[?2026$p"                                      // DECRQM: synchronized output?
+      "\x1b[22;0t"                                        // push the title (tmux takes APC as a title)
+      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"        // kitty graphics?
+      "\x1b[23;0t"                                        // pop the title
+      "\x1b[16t"                                          // cell size in pixels
+      "\x1b[14t"                                          // text area size in pixels
+      "\x1b[>q"                                           // XTVERSION
+      "\x1b[c";                                           // DA1: every terminal answers
+  return kQuery;
+}
+
+bool ReplyParser::feed(std::string_view bytes) {
+  using SK = InputSequence::Kind;
+  buffer_.append(bytes);
+  size_t at = 0;
+  while (at < buffer_.size()) {
+    const std::string_view rest = std::string_view(buffer_).substr(at);
+    const InputSequence s = scanSequence(rest);
+    if (s.kind == SK::Incomplete) break;
+    const std::string_view whole = rest.substr(0, s.length);
+    at += s.length;
+    if (s.kind == SK::Csi) {
+      const std::vector<int> n = csiNumbers(s.params);
+      const bool priv = !s.params.empty() && s.params[0] == '?';
+      if (priv && s.final == 'c' && s.intermediates.empty()) {
+        replies_.deviceAttributes = n;
+        replies_.answeredDeviceAttributes = true;
+        continue;
+      }
+      if (priv && s.final == 'y' && s.intermediates == "$" && n.size() >= 2 && n[0] == 2026) {
+        replies_.synchronizedOutput = n[1] == 1 || n[1] == 2;
+        continue;
+      }
+      if (!priv && s.final == 't' && n.size() >= 3 && (n[0] == 6 || n[0] == 4)) {
+        // A size of 0 means the terminal does not know; keep it as unknown.
+        (n[0] == 6 ? replies_.cellHeight : replies_.textAreaHeight) = std::max(n[1], 0);
+        (n[0] == 6 ? replies_.cellWidth : replies_.textAreaWidth) = std::max(n[2], 0);
+        continue;
+      }
+      if (!s.params.empty() && s.params[0] == '>' && s.final == 'c') continue;  // DA2, not asked but harmless
+    } else if (s.kind == SK::String) {
+      if (s.final == '_' && s.params.substr(0, 1) == "G") {
+        // "Gi=31;OK" on success, "Gi=31;E..." with an error.
+        const size_t semi = s.params.find(';');
+        if (s.params.find("i=31") != std::string_view::npos && semi != std::string_view::npos)
+          replies_.kittyGraphics = s.params.substr(semi + 1, 2) == "OK";
+        continue;
+      }
+      if (s.final == 'P' && s.params.substr(0, 2) == ">|") {
+        replies_.version = std::string(s.params.substr(2));
+        continue;
+      }
+      continue;  // other control strings are no input either
+    }
+    other_.append(whole);
+  }
+  buffer_.erase(0, at);
+  return replies_.answeredDeviceAttributes;
+}
+
+std::string ReplyParser::takeOtherInput() {
+  std::string out = std::move(other_);
+  out += buffer_;
+  other_.clear();
+  buffer_.clear();
+  return out;
+}
+
+}  // namespace qv

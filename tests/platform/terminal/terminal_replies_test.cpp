@@ -1,0 +1,124 @@
+// The start-up replies as real terminals send them, and the back end chosen
+// from them with the quirks table applied.
+#include "platform/terminal/terminal_replies.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/terminal/terminal_quirks.h"
+
+namespace qv {
+namespace {
+
+TerminalReplies parse(std::string_view bytes, std::string* other = nullptr) {
+  ReplyParser p;
+  p.feed(bytes);
+  if (other) *other = p.takeOtherInput();
+  return p.replies();
+}
+
+TEST(TerminalReplies, Tmux33a) {
+  // Recorded from tmux 3.3a: no reply to DECRQM, the kitty query or the size queries.
+  const auto r = parse("\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c");
+  EXPECT_TRUE(r.answeredDeviceAttributes);
+  EXPECT_FALSE(r.hasAttribute(4));
+  EXPECT_EQ(r.version, "tmux 3.3a");
+  const GraphicsProfile g = chooseGraphics(r, TerminalSize{80, 25, 0, 0});
+  EXPECT_EQ(g.backend, GraphicsBackend::Unicode);
+  EXPECT_EQ(g.passedOver.size(), 2u);
+}
+
+TEST(TerminalReplies, TmuxBuiltWithSixelIsStillNotTrustedForIt) {
+  const auto r = parse("\x1bP>|tmux 3.4\x1b\\\x1b[?1;2;4c");
+  EXPECT_EQ(chooseGraphics(r, {}).backend, GraphicsBackend::Unicode);
+}
+
+TEST(TerminalReplies, XtermVt340WithoutWindowOps) {
+  const auto r = parse("\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28;29c");
+  EXPECT_TRUE(r.hasAttribute(4));
+  EXPECT_EQ(r.cellWidth, 0);
+  GraphicsProfile g = chooseGraphics(r, TerminalSize{80, 25, 0, 0});
+  EXPECT_EQ(g.backend, GraphicsBackend::Sixel);
+  EXPECT_EQ(g.cellWidth, 6);  // xterm's default font, from the quirks table
+  EXPECT_EQ(g.cellHeight, 13);
+  EXPECT_FALSE(g.cellSizeReported);
+  EXPECT_EQ(g.sixelNoScroll, "\x1b[?80h");
+  // The kernel's window size in pixels, where xterm fills it in, wins over the guess.
+  g = chooseGraphics(r, TerminalSize{80, 25, 800, 500});
+  EXPECT_EQ(g.cellWidth, 10);
+  EXPECT_EQ(g.cellHeight, 20);
+}
+
+TEST(TerminalReplies, OldXtermHasDisplayModeTheOtherWayRound) {
+  const auto r = parse("\x1bP>|XTerm(368)\x1b\\\x1b[?63;4c");
+  const GraphicsProfile g = chooseGraphics(r, {});
+  EXPECT_EQ(g.backend, GraphicsBackend::Sixel);
+  EXPECT_EQ(g.sixelNoScroll, "\x1b[?80l");
+  EXPECT_EQ(g.sixelScroll, "\x1b[?80h");
+}
+
+TEST(TerminalReplies, KittyWithCellSizeAndSynchronizedOutput) {
+  const auto r = parse(
+      "\x1b[?2026;2$y\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[4;500;800t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c");
+  EXPECT_TRUE(r.kittyGraphics);
+  EXPECT_TRUE(r.synchronizedOutput);
+  EXPECT_EQ(r.cellWidth, 10);
+  EXPECT_EQ(r.cellHeight, 20);
+  EXPECT_EQ(r.textAreaWidth, 800);
+  const GraphicsProfile g = chooseGraphics(r, {});
+  EXPECT_EQ(g.backend, GraphicsBackend::Kitty);
+  EXPECT_TRUE(g.cellSizeReported);
+  EXPECT_TRUE(g.synchronizedOutput);
+}
+
+TEST(TerminalReplies, KittyErrorAndUnknownSizesAreNotTakenAsSupport) {
+  const auto r = parse("\x1b[?2026;0$y\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\\x1b[6;0;0t\x1b[?62;4c");
+  EXPECT_FALSE(r.kittyGraphics);
+  EXPECT_FALSE(r.synchronizedOutput);  // 0: mode not recognised
+  const GraphicsProfile g = chooseGraphics(r, TerminalSize{80, 25, 0, 0});
+  EXPECT_EQ(g.backend, GraphicsBackend::Sixel);
+  EXPECT_EQ(g.cellWidth, 8);  // a size of 0 is unknown: the fallback
+  EXPECT_EQ(g.cellHeight, 16);
+  // The text area size divided by the cells, when only that is known.
+  const GraphicsProfile h = chooseGraphics(parse("\x1b[4;400;720t\x1b[?62;4c"), TerminalSize{90, 25, 0, 0});
+  EXPECT_EQ(h.cellWidth, 8);
+  EXPECT_EQ(h.cellHeight, 16);
+}
+
+TEST(TerminalReplies, RepliesSplitAcrossReadsAndKeysTypedMeanwhile) {
+  ReplyParser p;
+  EXPECT_FALSE(p.feed("ab\x1b[6;1"));
+  EXPECT_FALSE(p.feed("6;8t\x1b[D\r\x1b"));
+  EXPECT_TRUE(p.feed("[?1;2;4c"));
+  EXPECT_EQ(p.replies().cellHeight, 16);
+  EXPECT_TRUE(p.replies().hasAttribute(4));
+  EXPECT_EQ(p.takeOtherInput(), "ab\x1b[D\r");
+}
+
+TEST(TerminalReplies, NoAnswerAtAll) {
+  std::string other;
+  const auto r = parse("x", &other);
+  EXPECT_FALSE(r.answeredDeviceAttributes);
+  EXPECT_EQ(other, "x");
+  const GraphicsProfile g = chooseGraphics(r, {});
+  EXPECT_EQ(g.backend, GraphicsBackend::Unicode);
+  EXPECT_EQ(g.passedOver.back(), "sixel: no device attributes");
+}
+
+TEST(TerminalReplies, TheQueryEndsWithDeviceAttributesAndRestoresTheTitle) {
+  const std::string_view q = startupQuery();
+  EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c");
+  const size_t push = q.find("\x1b[22;0t"), kitty = q.find("\x1b_G"), pop = q.find("\x1b[23;0t");
+  ASSERT_NE(kitty, std::string_view::npos);
+  EXPECT_LT(push, kitty);
+  EXPECT_LT(kitty, pop);
+}
+
+TEST(TerminalQuirks, EveryEntrySaysWhy) {
+  for (const auto& q : terminalQuirks()) {
+    EXPECT_FALSE(q.versionPrefix.empty());
+    EXPECT_GT(q.why.size(), 20u) << q.versionPrefix;
+  }
+}
+
+}  // namespace
+}  // namespace qv
