@@ -6,22 +6,37 @@ include(GNUInstallDirs)
 
 install(TARGETS quorvante quorvante-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Man pages: the version, date and documentation directory filled in, then
-# compressed as man-db and Debian expect.
+# Man pages, filled in (version, date, documentation directory) and
+# compressed by cmake/ManPage.cmake. The build tree's copy, which the tests
+# check, names the configured prefix; installing fills them in again for the
+# prefix installed to (cmake --install --prefix, CPack's /usr).
 string(TIMESTAMP QV_MAN_DATE "%Y-%m-%d" UTC)  # honours SOURCE_DATE_EPOCH
-set(QV_MAN_PAGES quorvante.1 quorvante-tool.1)
 set(qv_man_outputs)
-foreach(page ${QV_MAN_PAGES})
-  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+foreach(page quorvante.1 quorvante-tool.1)
+  set(in ${PROJECT_SOURCE_DIR}/man/${page}.in)
   add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
-    COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_BINARY_DIR}/man/${page} -DOUT=${CMAKE_BINARY_DIR}/man/${page}.gz
-            -P ${PROJECT_SOURCE_DIR}/cmake/gzip.cmake
-    DEPENDS ${CMAKE_BINARY_DIR}/man/${page} ${PROJECT_SOURCE_DIR}/cmake/gzip.cmake
-    COMMENT "Compressing man page ${page}"
+    OUTPUT ${CMAKE_BINARY_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz
+    COMMAND ${CMAKE_COMMAND} -DIN=${in} -DVERSION=${PROJECT_VERSION} -DDATE=${QV_MAN_DATE}
+            -DOUT=${CMAKE_BINARY_DIR}/man/${page} -DDOCDIR=${CMAKE_INSTALL_FULL_DOCDIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+    DEPENDS ${in} ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+    COMMENT "Filling in man page ${page}"
     VERBATIM)
-  list(APPEND qv_man_outputs ${CMAKE_BINARY_DIR}/man/${page}.gz)
-  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND qv_man_outputs ${CMAKE_BINARY_DIR}/man/${page})
+  set(installed ${CMAKE_BINARY_DIR}/man/installed/${page})
+  install(CODE "
+    set(docdir \"${CMAKE_INSTALL_DOCDIR}\")
+    if(NOT IS_ABSOLUTE \"\${docdir}\")
+      set(docdir \"\${CMAKE_INSTALL_PREFIX}/\${docdir}\")
+    endif()
+    execute_process(
+      COMMAND \"${CMAKE_COMMAND}\" \"-DIN=${in}\" -DVERSION=${PROJECT_VERSION} -DDATE=${QV_MAN_DATE}
+              \"-DOUT=${installed}\" \"-DDOCDIR=\${docdir}\" -P \"${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake\"
+      RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR \"filling in the man page ${page} failed\")
+    endif()")
+  install(FILES ${installed}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 add_custom_target(qv_man_pages ALL DEPENDS ${qv_man_outputs})
 

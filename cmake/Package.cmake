@@ -9,9 +9,7 @@ set(CPACK_PACKAGE_NAME quorvante)
 set(CPACK_PACKAGE_VENDOR "Quorvante")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "technical-analysis workstation for a stock-market index")
-# Kept to the paths the programs and man pages were configured with, so the
-# FILES section of the man pages names the installed places.
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
