@@ -48,9 +48,9 @@ FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait) {
       }
       if (Clock::now() >= deadline) {
         ::close(fd);
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
-        failWith("Device I/O Error", name,
-                 "in use by another program (still locked after " + std::to_string(seconds) + " s)");
+        const long long ms = wait.count();
+        const std::string waited = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+        failWith("Device I/O Error", name, "in use by another program (still locked after " + waited + ")");
       }
       ::poll(nullptr, 0, kPollMs);
     }
