@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -28,9 +29,10 @@ inline int shellStatus(int waitStatus) {
 }
 
 // Starts `argv` in `dir` with standard input from `inFd` (-1: /dev/null) and
-// standard output and error into files of the directory.
+// standard output and error into the files named; `beforeExec` runs in the
+// child first (a resource limit, another user).
 inline pid_t startIn(const test::TempDir& dir, const std::vector<std::string>& argv, int inFd, const std::string& out,
-                     const std::string& err) {
+                     const std::string& err, const std::function<void()>& beforeExec = {}) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
@@ -38,6 +40,7 @@ inline pid_t startIn(const test::TempDir& dir, const std::vector<std::string>& a
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(121);
+    if (beforeExec) beforeExec();
     std::signal(SIGPIPE, SIG_DFL);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -51,12 +54,13 @@ inline pid_t startIn(const test::TempDir& dir, const std::vector<std::string>& a
 class WorkstationProcess {
  public:
   // The transcript goes to NAME.log, standard error to NAME.err.
-  WorkstationProcess(const test::TempDir& dir, const std::string& name) : dir_(dir), name_(name) {
+  WorkstationProcess(const test::TempDir& dir, const std::string& name, const std::function<void()>& beforeExec = {})
+      : dir_(dir), name_(name) {
     std::signal(SIGPIPE, SIG_IGN);  // answers written after it ended must not end the test
     int fds[2];
     if (::pipe(fds) != 0) return;
     ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-    pid_ = startIn(dir, {kWorkstation}, fds[0], dir.file(name + ".log"), dir.file(name + ".err"));
+    pid_ = startIn(dir, {kWorkstation}, fds[0], dir.file(name + ".log"), dir.file(name + ".err"), beforeExec);
     ::close(fds[0]);
     in_ = fds[1];
   }
