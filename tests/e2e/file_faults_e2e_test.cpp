@@ -131,17 +131,12 @@ TEST(Signals, WithoutATerminalATerminationSignalEndsTheProgramByThatSignal) {
   }
 }
 
-// The workstation adds a day to a long file and gets `sig` as soon as its
-// temporary file appears. Returns its status; `inTime`: the signal came
-// while the write was under way (the file as it was).
-int signalDuringAdd(const TempDir& dir, int sig, bool& inTime) {
-  const std::string before = readBytes(dir.file("DJ.PRN"));
-  WorkstationProcess w(dir, "W");
-  inTime = false;
-  if (!w.answer("\n\n")) return -1;
+// Starts the write with `startWrite` and sends `pid` the signal as soon as
+// a temporary file appears in `dir`. True if it was sent.
+bool signalAtTemporary(const TempDir& dir, const std::function<void()>& startWrite, pid_t pid, int sig) {
   const int watch = ::inotify_init1(IN_CLOEXEC);
   ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE);
-  w.type("1\n870201\n11\n11\n11\n11\n11\n\n\n");
+  startWrite();
   pollfd p{watch, POLLIN, 0};
   alignas(inotify_event) char buf[4096];
   bool sent = false;
@@ -150,13 +145,25 @@ int signalDuringAdd(const TempDir& dir, int sig, bool& inTime) {
     for (ssize_t at = 0; at < n && !sent;) {
       const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
       if (ev->len > 0 && std::string(ev->name).starts_with(".qvtmp-")) {
-        ::kill(w.pid(), sig);
+        ::kill(pid, sig);
         sent = true;
       }
       at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
     }
   }
   ::close(watch);
+  return sent;
+}
+
+// The workstation adds a day to a long file and gets `sig` as soon as its
+// temporary file appears. Returns its status; `inTime`: the signal came
+// while the write was under way (the file as it was).
+int signalDuringAdd(const TempDir& dir, int sig, bool& inTime) {
+  const std::string before = readBytes(dir.file("DJ.PRN"));
+  WorkstationProcess w(dir, "W");
+  inTime = false;
+  if (!w.answer("\n\n")) return -1;
+  const bool sent = signalAtTemporary(dir, [&] { w.type("1\n870201\n11\n11\n11\n11\n11\n\n\n"); }, w.pid(), sig);
   const int status = w.finish();
   inTime = sent && readBytes(dir.file("DJ.PRN")) == before;
   return status;
@@ -191,6 +198,36 @@ TEST(Signals, DuringAWriteNoTemporaryIsLeftAndOneOfAKilledRunGoesAtTheNextWrite)
     }
     EXPECT_TRUE(inTime) << "no write lasted long enough to be interrupted";
   }
+}
+
+// In a real terminal the terminal's own handler is there too: SIGTERM in the
+// middle of a write removes the temporary and gives the terminal back.
+TEST(Signals, InATerminalDuringAWriteTheTemporaryGoesAndTheTerminalComesBack) {
+  if (!e2e::haveTmux()) GTEST_SKIP() << "tmux missing";
+  bool inTime = false;
+  for (int days = 400000; !inTime && days <= 1600000; days *= 2) {
+    const std::string file = test::sampleDataFile(days);
+    e2e::PaneRun r(80, 25, file);
+    ASSERT_TRUE(r.showing("DATA FILE NAME TO RETRIEVE:?")) << r.tmux.screenText();
+    r.tmux.keys("Enter");
+    ASSERT_TRUE(r.showing("days back")) << r.tmux.screenText();
+    r.tmux.keys("Enter");
+    ASSERT_TRUE(r.showing("SELECTION MENU")) << r.tmux.screenText();
+    r.tmux.keys("1 Enter");
+    ASSERT_TRUE(r.showing("THIS DATE"));
+    for (const char* field : {"870201", "11", "11", "11", "11", "11"}) r.tmux.keys(std::string(field) + " Enter");
+    ASSERT_TRUE(r.showing("O.K.? (Y/N)"));
+    r.tmux.keys("Enter");
+    ASSERT_TRUE(r.showing("ENTER ANOTHER DAY"));
+    const pid_t pid = static_cast<pid_t>(std::stol(r.file("pid.txt")));
+    const bool sent = signalAtTemporary(r.dir, [&] { r.tmux.keys("Enter"); }, pid, SIGTERM);
+    r.expectTerminalGivenBack("143");
+    inTime = sent && readBytes(r.dir.file("DJ.PRN")) == file;
+    if (inTime) {
+      EXPECT_TRUE(temporariesIn(r.dir).empty());
+    }
+  }
+  EXPECT_TRUE(inTime) << "no write lasted long enough to be interrupted";
 }
 
 // Sparse files of 1 GiB: one of another kind, one a picture with data far
