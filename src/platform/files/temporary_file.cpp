@@ -81,7 +81,7 @@ void installCleanup() {
   for (int sig : kTerminationSignals) {
     struct sigaction current {};
     ::sigaction(sig, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) continue;
+    if (current.sa_handler == SIG_IGN || current.sa_handler == onTermination) continue;
     struct sigaction sa {};
     sa.sa_handler = onTermination;
     sa.sa_mask = terminationSignals();
