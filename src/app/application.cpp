@@ -1,7 +1,9 @@
 // Wiring: the subsystems meet here and nowhere else.
 #include "app/application.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -35,22 +37,37 @@ int runSession() {
     runProgram(session, handlers);
   } catch (const ProgramEnd& end) {
     if (end.reason == EndReason::Error) {
-      // The orderly end: line end, the message, line end.
+      // The orderly end: line end, the message, line end. The screen shows
+      // the system's message alone; standard error also gets the file and why.
       console.lineEnd();
       console.print(end.message);
       console.lineEnd();
-      report = end.message;
+      report = describeEnd(end);
     }
     status = end.exitStatus();
   } catch (const std::exception& e) {
     report = std::string("internal error: ") + e.what();
     status = 1;
   }
-  frontend.presenter->finish(screen.model());
+  try {
+    frontend.presenter->finish(screen.model());
+  } catch (const ProgramEnd& end) {
+    // The transcript could not be written to the end.
+    if (report.empty()) report = describeEnd(end);
+    status = end.exitStatus();
+  }
   frontend.close();
   // The screen is gone with the terminal's alternate screen; say it once more where it stays.
   if (!report.empty()) reportAfterEnd(report);
   return status;
+}
+
+// Writes a text to standard output; a write that fails (a full disk, a
+// closed descriptor) is a failure of the command.
+int printed(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  reportAfterEnd(std::string("standard output: ") + std::strerror(errno));
+  return 1;
 }
 
 }  // namespace
@@ -63,11 +80,9 @@ int runApplication(int argc, char** argv, std::string_view version) {
   const CommandLine cl = parseCommandLine(args);
   switch (cl.action) {
     case CommandLine::Action::Help:
-      std::fputs(usageText().c_str(), stdout);
-      return 0;
+      return printed(usageText());
     case CommandLine::Action::Version:
-      std::fputs(versionText(version).c_str(), stdout);
-      return 0;
+      return printed(versionText(version));
     case CommandLine::Action::UsageError:
       std::fprintf(stderr, "quorvante: unexpected argument '%s'\nUsage: quorvante [--help | --version]\n",
                    cl.offending.c_str());

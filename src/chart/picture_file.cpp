@@ -3,6 +3,8 @@
 #include "chart/picture_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/common/cp437.h"
 #include "platform/files/file_services.h"
@@ -18,6 +20,15 @@ constexpr size_t kLongestFileName = 255;  // bytes in one name on this file syst
 
 bool isControl(uint8_t ch) { return ch < 0x20 || ch == 0x7F; }
 
+// The image length of a header (at least its 7 bytes): a longer length than
+// the screen's (never written here) would run past it, so the screen's worth
+// is taken.
+size_t announcedLength(std::string_view header) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(header.data());
+  const size_t length = static_cast<size_t>(bytes[5]) | static_cast<size_t>(bytes[6]) << 8;
+  return std::min(length, ScreenImage::kBytes);
+}
+
 }  // namespace
 
 std::string encodePicture(const ScreenImage& image) {
@@ -31,15 +42,29 @@ std::string encodePicture(const ScreenImage& image) {
 
 std::span<const uint8_t> pictureImageBytes(std::string_view file) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
-  if (file.empty()) failWith("Input past end");
-  if (bytes[0] != kMarker) failWith("Bad file mode");
-  if (file.size() < kPictureHeaderBytes) failWith("Input past end");
-  const size_t length = static_cast<size_t>(bytes[5]) | static_cast<size_t>(bytes[6]) << 8;
-  // A longer length (never written here) would run past the screen: the screen's worth is taken.
-  const size_t copied = std::min(length, ScreenImage::kBytes);
+  if (file.empty()) failWith("Input past end", {}, "the file is empty");
+  if (bytes[0] != kMarker) failWith("Bad file mode", {}, "not a picture file: its first byte is not 0xFD");
+  if (file.size() < kPictureHeaderBytes) failWith("Input past end", {}, "the file ends inside the picture header");
+  const size_t copied = announcedLength(file);
   // A file cut short is refused whole rather than shown in part.
-  if (file.size() - kPictureHeaderBytes < copied) failWith("Input past end");
+  if (file.size() - kPictureHeaderBytes < copied)
+    failWith("Input past end", {}, "the file ends before the " + std::to_string(copied) + " bytes its header announces");
   return {bytes + kPictureHeaderBytes, copied};
+}
+
+std::optional<std::string> readPictureFile(const std::string& fileName, bool ordinaryOnly) {
+  std::optional<InputFile> in = InputFile::open(fileName, ordinaryOnly);
+  if (!in) return std::nullopt;
+  try {
+    std::string bytes = in->read(1);
+    if (!bytes.empty() && static_cast<uint8_t>(bytes[0]) == kMarker) bytes += in->read(kPictureHeaderBytes - 1);
+    if (bytes.size() == kPictureHeaderBytes) bytes += in->read(announcedLength(bytes));
+    pictureImageBytes(bytes);  // every refusal of a file that is there
+    return bytes;
+  } catch (ProgramEnd& e) {
+    if (e.file.empty()) e.file = fileName;
+    throw;
+  }
 }
 
 void decodePicture(std::string_view file, ScreenImage& image) {
@@ -56,22 +81,29 @@ std::string pictureFileName(const std::string& name) {
 }
 
 std::string typedPictureFile(const std::string& typedName) {
-  if (typedName.empty() || typedName.front() == '.') failWith("Bad file name");
-  for (char c : typedName)
-    if (c == '/' || isControl(static_cast<uint8_t>(c))) failWith("Bad file name");
+  const std::string shown = cp437ToUtf8(typedName);
+  if (typedName.empty()) failWith("Bad file name", {}, "an empty picture name");
+  if (typedName.front() == '.') failWith("Bad file name", shown, "a picture name may not start with \".\"");
+  for (char c : typedName) {
+    if (c == '/') failWith("Bad file name", shown, "a picture is a file of the current directory: no \"/\" in its name");
+    if (isControl(static_cast<uint8_t>(c))) failWith("Bad file name", shown, "a control character in the name");
+  }
   // The screen's characters are code page 437; the file system's names are UTF-8.
   std::string file = cp437ToUtf8(pictureFileName(typedName));
-  if (file.size() > kLongestFileName) failWith("Bad file name");
+  if (file.size() > kLongestFileName) failWith("Bad file name", file, std::strerror(ENAMETOOLONG));
   return file;
 }
 
+// A picture belongs to the current directory: a symbolic link of its name is
+// replaced by the picture, never written through.
 void savePicture(const std::string& typedName, const ScreenImage& image) {
-  writeFileAtomically(typedPictureFile(typedName), encodePicture(image));
+  writeFileAtomically(typedPictureFile(typedName), encodePicture(image), Links::Replace);
 }
 
 void loadPicture(const std::string& typedName, Screen& screen) {
-  const std::optional<std::string> file = readOrdinaryFile(typedPictureFile(typedName));
-  if (!file) failWith("File not found");
+  const std::string name = typedPictureFile(typedName);
+  const std::optional<std::string> file = readPictureFile(name, true);
+  if (!file) failNotFound(name);
   screen.replaceImage(pictureImageBytes(*file));
 }
 

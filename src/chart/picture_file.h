@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ std::string encodePicture(const ScreenImage& image);
 // header or the bytes it announces. Segment, offset, end mark and fill are
 // not looked at.
 std::span<const uint8_t> pictureImageBytes(std::string_view file);
+// A picture file's bytes as far as they count, read no further: the marker,
+// the rest of the header, and the image bytes the header announces (at most
+// 16 384), so a long file of another kind costs nothing. nullopt when there
+// is no such file; the refusals of pictureImageBytes, the first as soon as
+// the first byte is read. `ordinaryOnly`: a pipe or a device is "Bad file mode".
+std::optional<std::string> readPictureFile(const std::string& fileName, bool ordinaryOnly);
 // Copies the file's image bytes over the start of `image`; a shorter length
 // leaves the rest of `image` as it was.
 void decodePicture(std::string_view file, ScreenImage& image);
@@ -41,7 +48,8 @@ std::string pictureFileName(const std::string& name);
 // itself), holds "/" or a control character, or is too long.
 std::string typedPictureFile(const std::string& typedName);
 
-// Creates or replaces the file; the screen is not changed.
+// Creates or replaces the file, and a symbolic link of that name itself
+// (what it points to is left alone); the screen is not changed.
 void savePicture(const std::string& typedName, const ScreenImage& image);
 // Reads the file and shows its image at once; "File not found" when there is none.
 void loadPicture(const std::string& typedName, Screen& screen);

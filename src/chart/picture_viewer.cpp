@@ -49,7 +49,7 @@ std::string listingEntry(const std::string& fileName) {
 
 void listFiles(Session& s) {
   const std::vector<std::string> names = listDirectory();
-  if (names.empty()) failWith("File not found");
+  if (names.empty()) failWith("File not found", {}, "the current directory holds no file");
   Screen& screen = s.console.screen();
   for (const std::string& name : names) {
     // Character by character with the ordinary cursor rules, no fit check: a long listing scrolls.

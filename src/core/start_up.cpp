@@ -92,13 +92,23 @@ void startUp(Session& s) {
   c.print(s.days.dataFileName);
   c.lineEnd();
   // The name is typed in code page 437; the file system's names are UTF-8.
-  auto bytes = readOrdinaryFile(cp437ToUtf8(s.days.dataFileName));
-  if (!bytes) failWith("File not found");
-  loadDataFile(s, std::move(*bytes), [&c](int day) {
-    printAt(c, 11, 32, "DATA NO:");
-    c.printNumber(static_cast<float>(day));
-    c.lineEnd();
-  });
+  const std::string file = cp437ToUtf8(s.days.dataFileName);
+  auto bytes = readOrdinaryFile(file);
+  if (!bytes) failNotFound(file);
+  const bool noData = bytes->empty() || bytes->front() == kEndOfDataMark;
+  try {
+    loadDataFile(s, std::move(*bytes), [&c](int day) {
+      printAt(c, 11, 32, "DATA NO:");
+      c.printNumber(static_cast<float>(day));
+      c.lineEnd();
+    });
+  } catch (ProgramEnd& e) {
+    if (e.reason == EndReason::Error && e.file.empty()) {
+      e.file = file;
+      e.cause = noData ? "the file holds no data" : "the data end inside a day";
+    }
+    throw;
+  }
 
   DayTable& t = s.days;
   if (t.fileDayCount > t.dayCount) {

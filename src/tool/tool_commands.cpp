@@ -9,6 +9,7 @@
 #include "chart/picture_file.h"
 #include "core/data_file.h"
 #include "core/day_table.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/file_services.h"
 #include "platform/common/program_end.h"
 #include "tool/csv_error.h"
@@ -32,6 +33,9 @@ std::string readInput(const std::string& name) {
 
 void writeOutput(const std::string& name, const std::string& bytes, bool replace) {
   try {
+    // A workstation checking and rewriting this file meanwhile waits, and
+    // then sees that it changed.
+    const FileLock lock(name);
     if (replace) {
       writeFileAtomically(name, bytes);
     } else if (!createFileAtomically(name, bytes)) {
@@ -76,10 +80,12 @@ void exportCommand(const std::string& in, const std::string& out, bool replace) 
 
 void pngCommand(const std::string& in, const std::string& out, PngScale scale, bool replace) {
   const std::string name = pictureFileName(in);
-  const std::string bytes = readInput(name);
   ScreenImage image;
   try {
-    decodePicture(bytes, image);
+    // Read no further than the header says, whatever the file is.
+    const std::optional<std::string> bytes = readPictureFile(name, false);
+    if (!bytes) failOn(name, "File not found");
+    decodePicture(*bytes, image);
   } catch (const ProgramEnd& e) {
     failOn(name, e.message);
   }

@@ -126,6 +126,49 @@ TEST(PictureFile, LoadingMissingOrWrongFiles) {
   EXPECT_EQ(endMessage([&] { savePicture("D", ScreenImage{}); }), "Bad file name");
 }
 
+// A link of the picture's name, planted or left dangling, is itself replaced
+// by the picture; what it points to, and the directory that holds it, stay
+// as they were.
+TEST(PictureFile, SavingReplacesALinkOfItsNameNeverWhatItPointsTo) {
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling link" : "link to a file elsewhere");
+    TempDir elsewhere;
+    TempDir dir(true);
+    const std::string victim = elsewhere.file("victim.BAS");
+    if (!dangling) test::writeBytes(victim, "someone else's file");
+    std::filesystem::create_symlink(victim, dir.file("CHART1.BAS"));
+    const ScreenImage image = patterned();
+    savePicture("CHART1", image);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("CHART1.BAS")));
+    EXPECT_EQ(test::readBytes(dir.file("CHART1.BAS")), encodePicture(image));
+    EXPECT_EQ(dir.entryCount(), 1u) << "no temporary file left here";
+    EXPECT_EQ(elsewhere.entryCount(), dangling ? 0u : 1u) << "nothing made where the link pointed";
+    if (!dangling) {
+      EXPECT_EQ(test::readBytes(victim), "someone else's file");
+    }
+  }
+}
+
+// A long file is read no further than its header says (a sparse 1 GiB file
+// costs no more than a picture), and one of another kind no further than
+// its first byte.
+TEST(PictureFile, ReadingStopsAtWhatTheHeaderAnnounces) {
+  TempDir dir;
+  auto sparse = [&](const std::string& name, const std::string& start) {
+    test::writeBytes(dir.file(name), start);
+    std::filesystem::resize_file(dir.file(name), std::uintmax_t{1} << 30);
+    return dir.file(name);
+  };
+  const std::string header = encodePicture(patterned()).substr(0, 7);
+  std::string shortHeader = header;
+  shortHeader[5] = 100;
+  shortHeader[6] = 0;
+  EXPECT_EQ(readPictureFile(sparse("WHOLE.BAS", header), true)->size(), 7u + 16384u);
+  EXPECT_EQ(readPictureFile(sparse("PART.BAS", shortHeader), true)->size(), 7u + 100u);
+  EXPECT_EQ(endMessage([&] { readPictureFile(sparse("OTHER.BAS", "\xFE"), true); }), "Bad file mode");
+  EXPECT_EQ(readPictureFile(dir.file("NONE.BAS"), true), std::nullopt);
+}
+
 TEST(PictureFile, ExtensionRule) {
   const std::pair<const char*, const char*> cases[] = {
       {"CHART1", "CHART1.BAS"}, {"A.PIC", "A.PIC"},         {"CHART.", "CHART"},

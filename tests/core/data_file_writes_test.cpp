@@ -171,13 +171,16 @@ TEST(AppendDaysToFile, ADiskFullLeavesTheOldFileWhole) {
   EXPECT_FALSE(outcome.crashed);
   EXPECT_EQ(outcome.message, "Disk full");
   EXPECT_EQ(f.fileBytes(), old);
-  EXPECT_EQ(f.dir.entryCount(), 1u);
+  // The day that did not reach the file is kept beside it; no temporary is left.
+  EXPECT_EQ(readBytes(f.dir.file("DJ.PRN.unsaved")), dayLines(sampleDay(301)) + "\x1A");
+  EXPECT_EQ(f.dir.entryCount(), 2u);
 
   outcome = test::runInChild([&] { test::limitFileSize(old.size() - 1); },
                              [&] { rewriteDataFile(f.s, 7); });
   EXPECT_EQ(outcome.message, "Disk full");
   EXPECT_EQ(f.fileBytes(), old);
-  EXPECT_EQ(f.dir.entryCount(), 1u);
+  EXPECT_EQ(readBytes(f.dir.file("DJ.PRN.unsaved-2")), dayLines(sampleDay(7)) + "\x1A") << "never over the first";
+  EXPECT_EQ(f.dir.entryCount(), 3u);
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST(TranscriptEndToEnd, AnErrorEndShowsTheMessageAndFails) {
   EXPECT_EQ(t.status, 1);
   // Line end, the message, line end: at the start of the line after "LOADING NOSUCH.PRN".
   EXPECT_NE(t.out.find("LOADING NOSUCH.PRN\n\nFile not found"), std::string::npos);
-  EXPECT_EQ(readBytes(dir.file("errors.txt")), "quorvante: File not found\n");  // said again where it stays
+  // Said again where it stays, with the file and the reason.
+  EXPECT_EQ(readBytes(dir.file("errors.txt")), "quorvante: NOSUCH.PRN: No such file or directory (File not found)\n");
 }
 
 TEST(CommandLine, HelpVersionAndUsageErrors) {

@@ -17,6 +17,7 @@ using test::MaintenanceSession;
 using test::sameStoredFields;
 using test::sampleDataFile;
 using test::sampleDay;
+using test::readBytes;
 using test::sampleDayLines;
 using test::operator+;
 using Answers = std::vector<std::string>;
@@ -124,14 +125,15 @@ TEST(AddDays, AWindowShowsTheTableDiffersFromTheFile) {
   EXPECT_EQ(m.r.row(3, 0), pad80(" LAST FILE DATE IS  800300 "));
 }
 
-TEST(AddDays, ADiskFullEndsTheProgramAndLeavesTheOldFileWhole) {
-  MaintenanceSession m(sampleDataFile(300), day(301) + Answers{"", ""});
+TEST(AddDays, ADiskFullEndsTheProgramLeavesTheOldFileWholeAndKeepsTheTypedDays) {
+  MaintenanceSession m(sampleDataFile(300), day(301) + Answers{"", "y"} + day(302) + Answers{"", ""});
   const std::string old = m.fileBytes();
   auto outcome = test::runInChild([&] { test::limitFileSize(old.size()); }, [&] { addDays(m.s); });
   EXPECT_FALSE(outcome.crashed);
   EXPECT_EQ(outcome.message, "Disk full");
   EXPECT_EQ(m.fileBytes(), old);
-  EXPECT_EQ(m.dir.entryCount(), 1u);
+  EXPECT_EQ(readBytes(m.dir.file("DJ.PRN.unsaved")), sampleDayLines(301, 302) + "\x1A");
+  EXPECT_EQ(m.dir.entryCount(), 2u) << "the data file and the one that keeps the days; no temporary";
 }
 
 }  // namespace

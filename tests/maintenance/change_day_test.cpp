@@ -13,6 +13,7 @@ namespace {
 
 using test::dayLines;
 using test::MaintenanceSession;
+using test::readBytes;
 using test::sampleDataFile;
 using test::sampleDay;
 using test::sampleDayLines;
@@ -104,14 +105,16 @@ TEST(ChangeDay, ChangingTheHighOrTheAdvancesChangesTheDerivedFields) {
   EXPECT_EQ(m.s.days[2].totalIssues, 7.0f);
 }
 
-TEST(ChangeDay, ADiskFullEndsTheProgramAndLeavesTheOldFileWhole) {
+TEST(ChangeDay, ADiskFullEndsTheProgramLeavesTheOldFileWholeAndKeepsTheTypedDay) {
   MaintenanceSession m(sampleDataFile(250), {"7", "1", "2", "3", "4", "5"});
   const std::string old = m.fileBytes();
   auto outcome = test::runInChild([&] { test::limitFileSize(old.size() / 2); }, [&] { changeDay(m.s); });
   EXPECT_FALSE(outcome.crashed);
   EXPECT_EQ(outcome.message, "Disk full");
   EXPECT_EQ(m.fileBytes(), old);
-  EXPECT_EQ(m.dir.entryCount(), 1u);
+  const DayRow typed = storedDay(sampleDay(7).date, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f);
+  EXPECT_EQ(readBytes(m.dir.file("DJ.PRN.unsaved")), dayLines(typed) + "\x1A");
+  EXPECT_EQ(m.dir.entryCount(), 2u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct ChildOutcome {
   bool ended = false;   // the code ended with a ProgramEnd
   std::string message;  // its message
   bool crashed = false; // killed by a signal or exited abnormally
+  std::string detail = {};  // the end's line for standard error (describeEnd)
 };
 
 // Limits the child's file size to `bytes`. The signal that a write beyond
@@ -38,7 +39,7 @@ inline ChildOutcome runInChild(const std::function<void()>& setup, const std::fu
     try {
       body();
     } catch (const ProgramEnd& e) {
-      report = "E" + e.message;
+      report = "E" + e.message + '\n' + describeEnd(e);
     } catch (...) {
       report = "X";
     }
@@ -55,8 +56,63 @@ inline ChildOutcome runInChild(const std::function<void()>& setup, const std::fu
   ChildOutcome out;
   out.crashed = !WIFEXITED(status) || WEXITSTATUS(status) != 0 || got.empty() || got[0] == 'X';
   out.ended = !got.empty() && got[0] == 'E';
-  if (out.ended) out.message = got.substr(1);
+  if (out.ended) {
+    const size_t split = got.find('\n');
+    out.message = got.substr(1, split - 1);
+    out.detail = got.substr(split + 1);
+  }
   return out;
+}
+
+// A child process that runs `setup` (taking a lock, say), then stays until
+// told to go, so a test can act while it runs.
+class StayingChild {
+ public:
+  explicit StayingChild(const std::function<void()>& setup = {}) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      if (setup) setup();
+      char c = 'R';
+      [[maybe_unused]] ssize_t w = ::write(ready[1], &c, 1);
+      [[maybe_unused]] ssize_t r = ::read(release[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char c = 0;
+    [[maybe_unused]] ssize_t r = ::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    release_ = release[1];
+  }
+  ~StayingChild() { letGo(); }
+  StayingChild(const StayingChild&) = delete;
+  StayingChild& operator=(const StayingChild&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void letGo() {
+    if (pid_ <= 0) return;
+    // A byte, not the end of the pipe: a later child has the pipe open too.
+    [[maybe_unused]] ssize_t w = ::write(release_, "x", 1);
+    ::close(release_);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+};
+
+// The number of a process that has ended.
+inline pid_t endedProcessId() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
 }
 
 }  // namespace qv::test

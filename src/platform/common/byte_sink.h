@@ -13,15 +13,21 @@ class ByteSink {
 };
 
 // Writes to a file descriptor, all of it, retrying after interruptions.
-// Failures (a closed pipe, a hung-up terminal) are dropped: the program
-// ends by its own rules, not because nobody is watching.
+// What a failure does is the owner's choice: Drop it (a hung-up terminal:
+// the program ends by its own rules, not because nobody is watching), or
+// End the program in order (a transcript that can no longer be written): the
+// first failure throws ProgramEnd ("Disk full" or "Device I/O Error", with
+// the reason), and later writes are dropped so the orderly end can proceed.
 class FdSink : public ByteSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  enum class OnFailure { Drop, End };
+  explicit FdSink(int fd, OnFailure onFailure = OnFailure::Drop) : fd_(fd), onFailure_(onFailure) {}
   void write(std::string_view bytes) override;
 
  private:
   int fd_;
+  OnFailure onFailure_;
+  bool failed_ = false;
 };
 
 struct TerminalSize {

@@ -12,12 +12,25 @@ enum class EndReason { Quit, Error, EndOfInput, Break };
 struct ProgramEnd {
   EndReason reason = EndReason::Quit;
   std::string message;  // the system's message for Error ("File not found", ...)
+  // For the line on standard error: the file the error concerns and why, in
+  // the system's words (strerror) or the program's. The screen shows only
+  // the message.
+  std::string file = {};
+  std::string cause = {};
   int exitStatus() const { return reason == EndReason::Quit || reason == EndReason::EndOfInput ? 0 : 1; }
 };
 
 // A file error ends the program with the error's message.
-[[noreturn]] inline void failWith(std::string message) {
-  throw ProgramEnd{EndReason::Error, std::move(message)};
+[[noreturn]] inline void failWith(std::string message, std::string file = {}, std::string cause = {}) {
+  throw ProgramEnd{EndReason::Error, std::move(message), std::move(file), std::move(cause)};
+}
+
+// The error end as one line for standard error: "FILE: CAUSE (MESSAGE)", or
+// as much of it as is known.
+inline std::string describeEnd(const ProgramEnd& end) {
+  std::string text = end.file.empty() ? std::string() : end.file + ": ";
+  text += end.cause.empty() ? end.message : end.cause + " (" + end.message + ")";
+  return text;
 }
 
 }  // namespace qv

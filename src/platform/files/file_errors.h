@@ -10,6 +10,11 @@ namespace qv {
 std::string writeErrorMessage(int err);
 // The message for a failed open or read of an existing name with errno `err`.
 std::string readErrorMessage(int err);
+// The message for a file that could not be created in `dir` with errno
+// `err`: as writeErrorMessage, except that a device out of file slots
+// (inodes) rather than out of space is "Too many files". Both fail with
+// ENOSPC; the device's own counts tell them apart.
+std::string createErrorMessage(int err, const std::string& dir);
 
 // Writes every byte to `fd`, retrying short writes and interrupts.
 // Returns 0, or the errno of the write that failed.

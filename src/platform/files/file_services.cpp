@@ -1,21 +1,25 @@
-// File services over POSIX: whole-file reads, all-or-nothing replacement of a
-// file, and the directory listing. Every failure becomes one of the system's
-// file-error messages and ends the program.
+// File services over POSIX: reads, all-or-nothing replacement of a file, and
+// the directory listing. Every failure becomes one of the system's
+// file-error messages, with the file and the reason, and ends the program.
 #include "platform/files/file_services.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
-#include "platform/files/file_errors.h"
 #include "platform/common/program_end.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/temporary_file.h"
 
 namespace qv {
 
@@ -40,6 +44,13 @@ std::string writeErrorMessage(int err) {
     default:  // EACCES, EPERM, EROFS, EIO, ...
       return "Device I/O Error";
   }
+}
+
+std::string createErrorMessage(int err, const std::string& dir) {
+  struct statvfs fs {};
+  // A file system without a fixed number of file slots reports none at all.
+  if (err == ENOSPC && ::statvfs(dir.c_str(), &fs) == 0 && fs.f_files > 0 && fs.f_favail == 0) return "Too many files";
+  return writeErrorMessage(err);
 }
 
 std::string readErrorMessage(int err) {
@@ -75,18 +86,9 @@ namespace {
 
 bool containsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
 
-// Closes a descriptor on every path out of a scope.
-struct FdGuard {
-  int fd = -1;
-  ~FdGuard() {
-    if (fd >= 0) ::close(fd);
-  }
-  int release() {
-    int f = fd;
-    fd = -1;
-    return f;
-  }
-};
+[[noreturn]] void failOn(const std::string& message, const std::string& name, int err) {
+  failWith(message, name, std::strerror(err));
+}
 
 // Replacing a symbolic link should change the file it points to, not turn
 // the link into a plain file.
@@ -128,31 +130,41 @@ mode_t newFileMode() {
 
 }  // namespace
 
-namespace {
-
-std::optional<std::string> readFile(const std::string& name, bool ordinaryOnly) {
+std::optional<InputFile> InputFile::open(const std::string& name, bool ordinaryOnly) {
   if (name.empty()) return std::nullopt;
-  if (containsNul(name)) failWith("Bad file name");
+  if (containsNul(name)) failWith("Bad file name", name, "a NUL byte in the name");
   // Without O_NONBLOCK the open of a named pipe would wait for a writer.
-  FdGuard in{::open(name.c_str(), O_RDONLY | O_CLOEXEC | (ordinaryOnly ? O_NONBLOCK : 0))};
-  if (in.fd < 0) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | (ordinaryOnly ? O_NONBLOCK : 0));
+  if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    failWith(readErrorMessage(errno));
+    failOn(readErrorMessage(errno), name, errno);
   }
+  InputFile in(fd, name, 0);
   struct stat st {};
-  if (::fstat(in.fd, &st) != 0) failWith(readErrorMessage(errno));
+  if (::fstat(fd, &st) != 0) failOn(readErrorMessage(errno), name, errno);
   // A directory is not a file the user can load: it reads as a missing one.
   if (S_ISDIR(st.st_mode)) return std::nullopt;
-  if (ordinaryOnly && !S_ISREG(st.st_mode)) failWith("Bad file mode");
+  if (ordinaryOnly && !S_ISREG(st.st_mode)) failWith("Bad file mode", name, "not a regular file");
+  if (S_ISREG(st.st_mode) && st.st_size > 0) in.sizeHint_ = static_cast<size_t>(st.st_size);
+  return in;
+}
 
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), sizeHint_(other.sizeHint_) {}
+
+std::string InputFile::read(size_t count) {
   std::string bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  if (sizeHint_ > 0) bytes.reserve(std::min(count, sizeHint_));
   char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+  while (bytes.size() < count) {
+    const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, count - bytes.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
-      failWith(readErrorMessage(errno));
+      failOn(readErrorMessage(errno), name_, errno);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
@@ -160,86 +172,88 @@ std::optional<std::string> readFile(const std::string& name, bool ordinaryOnly) 
   return bytes;
 }
 
-}  // namespace
+std::string InputFile::readRest() { return read(std::string().max_size()); }
 
-std::optional<std::string> readWholeFile(const std::string& name) { return readFile(name, false); }
+std::optional<std::string> readWholeFile(const std::string& name) {
+  std::optional<InputFile> in = InputFile::open(name, false);
+  if (!in) return std::nullopt;
+  return in->readRest();
+}
 
-std::optional<std::string> readOrdinaryFile(const std::string& name) { return readFile(name, true); }
+std::optional<std::string> readOrdinaryFile(const std::string& name) {
+  std::optional<InputFile> in = InputFile::open(name, true);
+  if (!in) return std::nullopt;
+  return in->readRest();
+}
+
+void failNotFound(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) failOn("File not found", name, EISDIR);
+  failOn("File not found", name, errno == ENOTDIR ? ENOTDIR : ENOENT);
+}
 
 namespace {
 
 // Places `bytes` at `name` through a synced temporary file beside it.
 // Without `mayReplace` an existing name is left alone and false returned.
-bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace) {
-  if (name.empty() || containsNul(name)) failWith("Bad file name");
-  const std::string target = mayReplace ? resolveTarget(name) : name;
+bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace, Links links) {
+  if (name.empty()) failWith("Bad file name", name, "an empty name");
+  if (containsNul(name)) failWith("Bad file name", name, "a NUL byte in the name");
+  const bool follow = mayReplace && links == Links::Follow;
+  const std::string target = follow ? resolveTarget(name) : name;
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
 
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) failWith("Bad file name");
-  struct stat entry {};
-  if (!mayReplace && (exists || ::lstat(target.c_str(), &entry) == 0)) return false;
+  // `old`: the file whose mode the new one keeps and whose permission counts.
+  struct stat entry {}, old {};
+  const bool present = ::lstat(target.c_str(), &entry) == 0;
+  const bool exists = follow ? ::stat(target.c_str(), &old) == 0 : present && !S_ISLNK(entry.st_mode);
+  if (!follow) old = entry;
+  if (exists && S_ISDIR(old.st_mode)) failOn("Bad file name", name, EISDIR);
+  if (!mayReplace && present) return false;
   // A file the user may not write stays as it is, although the directory
   // would let the rename replace it.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failWith(writeErrorMessage(errno));
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failOn(writeErrorMessage(errno), name, errno);
   const mode_t mode = exists ? static_cast<mode_t>(old.st_mode & 07777) : newFileMode();
 
-  // The temporary name is short and fixed so a long target name cannot push it past the limit.
-  std::string temp = dir + "/.qvtmp-XXXXXX";
-  FdGuard out{::mkostemp(temp.data(), O_CLOEXEC)};
-  if (out.fd < 0) failWith(writeErrorMessage(errno));
-
+  TemporaryFile temp(dir, name);  // removed again on every way out but the placing
   const FileSizeSignalIgnored quietLimit;
-  auto fail = [&](int err) {
-    if (out.fd >= 0) ::close(out.release());
-    ::unlink(temp.c_str());
-    failWith(writeErrorMessage(err));
-  };
-
-  if (::fchmod(out.fd, mode) != 0) fail(errno);
-  if (int err = writeAllBytes(out.fd, bytes); err != 0) fail(err);
-  if (::fsync(out.fd) != 0) fail(errno);
-  if (::close(out.release()) != 0) fail(errno);
+  auto fail = [&](int err) { failOn(writeErrorMessage(err), name, err); };
+  if (::fchmod(temp.fd(), mode) != 0) fail(errno);
+  if (int err = writeAllBytes(temp.fd(), bytes); err != 0) fail(err);
+  if (::fsync(temp.fd()) != 0) fail(errno);
   if (mayReplace) {
-    if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
-  } else {
-    // Both calls fail with EEXIST instead of replacing, so a file created
-    // since the check above is kept; link() serves file systems whose rename
-    // lacks the no-replace flag.
-    int err = 0;
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-      err = errno;
-      if (err == EINVAL || err == ENOSYS) {
-        err = ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-        ::unlink(temp.c_str());
-      }
-    }
-    if (err != 0) {
-      ::unlink(temp.c_str());
-      if (err == EEXIST) return false;
-      failWith(writeErrorMessage(err));
-    }
+    if (int err = temp.replace(target); err != 0) fail(err);
+  } else if (int err = temp.placeNew(target); err != 0) {
+    if (err == EEXIST) return false;
+    fail(err);
   }
 
   // Make the rename itself durable. The new file is already in place, and
   // some file systems refuse to sync a directory, so a failure here is not
   // reported.
-  FdGuard d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (d.fd >= 0) ::fsync(d.fd);
+  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
   return true;
 }
 
 }  // namespace
 
-void writeFileAtomically(const std::string& name, std::string_view bytes) { placeFile(name, bytes, true); }
+void writeFileAtomically(const std::string& name, std::string_view bytes, Links links) {
+  placeFile(name, bytes, true, links);
+}
 
-bool createFileAtomically(const std::string& name, std::string_view bytes) { return placeFile(name, bytes, false); }
+bool createFileAtomically(const std::string& name, std::string_view bytes) {
+  return placeFile(name, bytes, false, Links::Follow);
+}
 
 std::vector<std::string> listDirectory() {
+  constexpr const char* kHere = "the current directory";
   DIR* dir = ::opendir(".");
-  if (dir == nullptr) failWith(readErrorMessage(errno));
+  if (dir == nullptr) failOn(readErrorMessage(errno), kHere, errno);
   std::vector<std::string> names;
   for (;;) {
     errno = 0;
@@ -247,7 +261,7 @@ std::vector<std::string> listDirectory() {
     if (entry == nullptr) {
       int err = errno;
       ::closedir(dir);
-      if (err != 0) failWith(readErrorMessage(err));
+      if (err != 0) failOn(readErrorMessage(err), kHere, err);
       break;
     }
     if (entry->d_name[0] == '.') continue;

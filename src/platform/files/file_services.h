@@ -1,6 +1,8 @@
 // File services: the only place that touches the file system. Failures end
-// the program with the system's message (ProgramEnd), never half a file.
+// the program with the system's message (ProgramEnd, naming the file and the
+// reason for standard error), never half a file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,19 +11,55 @@
 
 namespace qv {
 
+// A file open for reading, a piece at a time, so a read can stop at what it
+// needs however long the file is. Closed when it goes.
+class InputFile {
+ public:
+  // nullopt when `name` does not exist or is a directory. With
+  // `ordinaryOnly` a named pipe or a device (one that might never end, or
+  // never open) ends with "Bad file mode" at once. Other failures (no
+  // permission, a read error) end with the fitting message.
+  static std::optional<InputFile> open(const std::string& name, bool ordinaryOnly);
+  ~InputFile();
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&&) = delete;
+  InputFile(const InputFile&) = delete;
+
+  // Up to `count` more bytes; fewer only where the file ends.
+  std::string read(size_t count);
+  // Everything left.
+  std::string readRest();
+
+ private:
+  InputFile(int fd, std::string name, size_t sizeHint) : fd_(fd), name_(std::move(name)), sizeHint_(sizeHint) {}
+  int fd_;
+  std::string name_;
+  size_t sizeHint_;  // the size of a regular file, 0 when unknown
+};
+
 // The whole file; nullopt when it does not exist. Other failures (a
 // directory, no permission, a read error) end with the fitting message.
 std::optional<std::string> readWholeFile(const std::string& name);
 
-// readWholeFile for the program's own loads: a named pipe or a device (one
-// that might never end, or never open) ends with "Bad file mode" at once.
+// readWholeFile for the program's own loads: a named pipe or a device ends
+// with "Bad file mode" at once.
 std::optional<std::string> readOrdinaryFile(const std::string& name);
+
+// Ends the program with "File not found" for `name`, saying why (no such
+// file, a directory of that name).
+[[noreturn]] void failNotFound(const std::string& name);
+
+// What a write does with a symbolic link at the name: replace the file it
+// points to (data files, which users keep elsewhere and link to), or
+// replace the link itself, leaving what it points to alone (files that
+// belong in the directory they are named in, such as pictures).
+enum class Links { Follow, Replace };
 
 // Replaces (or creates) `name` all-or-nothing: a temporary file beside it is
 // written, flushed, synced and renamed over it. On failure the old file is
 // left whole and the program ends with "Disk full", "Too many files",
 // "Bad file name" or "Device I/O Error".
-void writeFileAtomically(const std::string& name, std::string_view bytes);
+void writeFileAtomically(const std::string& name, std::string_view bytes, Links links = Links::Follow);
 
 // Like writeFileAtomically, but never replaces anything: returns false, and
 // writes nothing, when `name` already exists (the check and the placing are

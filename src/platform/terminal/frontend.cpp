@@ -37,7 +37,8 @@ Frontend openFrontend() {
   const bool outTerminal = ::isatty(STDOUT_FILENO) == 1;
   const bool inTerminal = ::isatty(STDIN_FILENO) == 1;
   if (!outTerminal) {
-    f.sink = std::make_unique<FdSink>(STDOUT_FILENO);
+    // The transcript is the record of the session: losing it ends the session.
+    f.sink = std::make_unique<FdSink>(STDOUT_FILENO, FdSink::OnFailure::End);
     f.presenter = std::make_unique<TranscriptPresenter>(*f.sink);
     f.keys = std::make_unique<LineKeySource>(STDIN_FILENO);
     return f;
@@ -60,6 +61,12 @@ Frontend openFrontend() {
   return f;
 }
 
-void reportAfterEnd(const std::string& text) { std::fprintf(stderr, "quorvante: %s\n", text.c_str()); }
+void reportAfterEnd(const std::string& text) {
+  // Typed names may hold control characters; none reaches the terminal.
+  std::string shown = text;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::fprintf(stderr, "quorvante: %s\n", shown.c_str());
+}
 
 }  // namespace qv

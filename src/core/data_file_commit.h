@@ -1,0 +1,42 @@
+// Writing a change to the data file when another program (a second
+// workstation, the companion command) may have written it since it was
+// loaded. Under the file's lock the file is read again and checked:
+//  - still as this session last had it: the change is made as it stands;
+//  - changed: days added are put after the file's last day as it is now
+//    (where the data file format itself appends), a changed day replaces
+//    that day only if the file still holds it as it was loaded; the table
+//    and the file day count are then read again from the file;
+//  - otherwise (the file gone, unreadable, the day changed by the other
+//    program too, or any failure of the write) the program ends with the
+//    system's message, and the days typed are kept in a file beside the data
+//    file (DJ.PRN.unsaved, or DJ.PRN.unsaved-2 ...), named on standard error.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "core/day_table.h"
+#include "core/file_history.h"
+#include "core/session.h"
+
+namespace qv {
+
+struct DataFileChange {
+  static constexpr size_t kNoDay = std::numeric_limits<size_t>::max();
+  // The file day (0-based) that `apply` replaces, or kNoDay when it only adds days after the last.
+  size_t changedDay = kNoDay;
+  size_t addedDays = 0;
+  // What the user typed, kept beside the data file when the change cannot be written.
+  std::vector<DayRow> typedDays;
+  // Makes the change on the file's history: the session's own, or the file's as it is now.
+  std::function<void(FileHistory&)> apply;
+};
+
+void writeDataFileChange(Session& s, const DataFileChange& change);
+
+// The name of the file beside `dataFile` that keeps days which could not be
+// written: the first of NAME.unsaved, NAME.unsaved-2, ... that does not exist.
+std::string unsavedDaysFileName(const std::string& dataFile, int attempt);
+
+}  // namespace qv
