@@ -37,6 +37,19 @@ void computeMovingAverage(const DayTable& days, Series& average, float period) {
   }
 }
 
+int firstAveragedDay(int dayCount, float period, bool centred) {
+  dayCount = daysIn(dayCount);
+  const float last = static_cast<float>(dayCount);
+  // The trailing average is written from day N + 1 on.
+  int first = period > 0.0f && period + 1.0f <= last ? roundHalfAway(period + 1.0f) : dayCount + 1;
+  if (centred && period >= 2.0f && period <= last) {
+    // Moved back by h days, and the straight-line end from DayCount - h on.
+    const int h = static_cast<int>(std::floor(period * 0.5f));
+    first = std::min(first - h, dayCount - h);
+  }
+  return first;
+}
+
 void centreMovingAverage(int dayCount, Series& average, float period) {
   dayCount = daysIn(dayCount);
   if (!(period >= 2.0f && period <= static_cast<float>(dayCount))) return;
