@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <new>
@@ -163,6 +164,12 @@ void writeOutput(const std::string& name, const std::string& bytes, bool replace
     if (!out) throw InputFailure("standard output: the write failed");
     return;
   }
+  // Replacing goes by renaming a new file over the old name, which would
+  // take the place of a device or a pipe (/dev/null) instead of writing to it.
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(name, ec);
+  if (replace && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+    throw InputFailure(name + ": not a regular file, left as it is (-o - writes to standard output)");
   try {
     if (replace) {
       writeFileAtomically(name, bytes);

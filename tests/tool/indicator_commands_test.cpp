@@ -5,8 +5,10 @@
 #include "tool/indicator_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -413,6 +415,13 @@ TEST(ChartOutput, AnExistingFileIsReplacedOnlyWithForce) {
   EXPECT_EQ(readBytes(out), "keep");
   EXPECT_EQ(tool({"series", "4", kSample, "--answers", "10", "-o", out, "--force"}).status, 0);
   EXPECT_EQ(readBytes(out).rfind("date,", 0), 0u);
+  // A pipe (or a device such as /dev/null) is not renamed over, --force or not.
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const ToolRun refusedPipe = tool({"series", "4", kSample, "--answers", "10", "-o", pipe, "--force"});
+  EXPECT_EQ(refusedPipe.status, 1);
+  EXPECT_NE(refusedPipe.err.find("not a regular file"), std::string::npos) << refusedPipe.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST(ChartOutput, DataFileFaultsCarryTheWorkstationsMessages) {
