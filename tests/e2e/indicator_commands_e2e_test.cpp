@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -119,12 +118,13 @@ TEST_P(IndicatorCommands, SeriesEndsOnTheChartsBottomLineAndChartWritesItsPictur
   script.insert(script.end(), {"Y", "SAVED", "6"});
   const Transcript session = runScript(dir, join(script, "\n") + "\n");
   ASSERT_EQ(session.status, 0);
-  std::smatch bottom;
-  const std::regex bottomLine(" # ?(-?[0-9.]+) ?=(.*?)DJ=");
-  std::string text = session.out;
-  std::string value;
-  for (std::smatch m; std::regex_search(text, m, bottomLine); text = m.suffix()) value = m[2];
-  ASSERT_FALSE(value.empty()) << session.out.substr(session.out.size() > 3000 ? session.out.size() - 3000 : 0);
+  // The last bottom line: " # N = value DJ= close".
+  const size_t dj = session.out.rfind("DJ=");
+  const size_t hash = session.out.rfind(" #", dj);
+  const size_t equals = session.out.find('=', hash);
+  ASSERT_TRUE(dj != std::string::npos && hash != std::string::npos && equals < dj)
+      << session.out.substr(session.out.size() > 3000 ? session.out.size() - 3000 : 0);
+  std::string value = session.out.substr(equals + 1, dj - equals - 1);
   value.erase(0, value.find_first_not_of(' '));
   value.erase(value.find_last_not_of(' ') + 1);
   const std::string saved = readBytes(dir.file("SAVED.BAS"));
