@@ -307,6 +307,10 @@ int runIndicatorCommand(const std::vector<std::string>& args, std::ostream& out,
   } catch (const std::bad_alloc&) {
     err << kProgram << ' ' << command << ": out of memory\n";
     return 1;
+  } catch (const std::exception& e) {
+    // A dialogue that asked what the catalogue row does not list.
+    err << kProgram << ' ' << command << ": internal error: " << e.what() << '\n';
+    return 1;
   }
 }
 

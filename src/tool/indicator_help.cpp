@@ -106,7 +106,7 @@ std::string indicatorListing() {
     for (int gap : {19, 25})
       if (e.number == gap + 1)
         s += "\n" + std::to_string(gap) +
-             ". (not on the menu)\n  computes nothing: the line is 0 on every day; no questions\n";
+             ". (not on the menu)\n  no questions and no computation: the line is 0 on every day here (the\n  workstation redraws the line it computed last)\n";
     s += "\n" + std::string(e.label) + "\n  reads: ";
     switch (e.inputs) {
       case IndicatorInputs::Prices: s += "prices"; break;
