@@ -1,7 +1,7 @@
 // `quorvante-tool series` and `chart` as a script runs them: one process per
 // indicator over the bundled 500 days, with the catalogue's usual answers,
 // against a bare start of the tool (--version). The to_bare counter is the
-// ratio of the two wall times; the aim is below 2 for every indicator.
+// ratio of the two wall times, each run against a bare start beside it; the aim is below 2 for every indicator.
 // BM_Engine times the work alone, in process: the table, the dialogue and
 // the chart, without starting a program.
 #include <benchmark/benchmark.h>
@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -49,25 +48,21 @@ double runTool(const std::vector<std::string>& args) {
   return std::chrono::duration<double>(end - start).count();
 }
 
-// The bare start, as the median of many runs, measured once.
-double bareStart() {
-  static const double seconds = [] {
-    std::vector<double> t;
-    for (int i = 0; i < 101; ++i) t.push_back(runTool({"--version"}));
-    std::nth_element(t.begin(), t.begin() + 50, t.end());
-    return t[50];
-  }();
-  return seconds;
-}
-
+// Each run is paired with a bare start, so the ratio holds however busy the
+// machine is meanwhile; the pair's order alternates, because the second of
+// two starts in a row tends to be the slower one.
 void timeRuns(benchmark::State& state, const std::vector<std::string>& args) {
-  double total = 0.0;
+  double total = 0.0, bare = 0.0;
+  bool bareFirst = true;
   for (auto _ : state) {
+    if (bareFirst) bare += runTool({"--version"});
     const double t = runTool(args);
+    if (!bareFirst) bare += runTool({"--version"});
+    bareFirst = !bareFirst;
     state.SetIterationTime(t);
     total += t;
   }
-  state.counters["to_bare"] = total / static_cast<double>(state.iterations()) / bareStart();
+  state.counters["to_bare"] = total / bare;
 }
 
 void BM_BareStart(benchmark::State& state) { timeRuns(state, {"--version"}); }
