@@ -2,6 +2,7 @@
 // indicator, asked anew for every chart, in the order the user meets them.
 #include "chart/chart_setup.h"
 
+#include "chart/chart_questions.h"
 #include "chart/draw_chart.h"
 #include "chart/indicator_menu.h"
 #include "chart/moving_average.h"
@@ -13,9 +14,9 @@ void setUpChart(Session& s) {
   ChartSettings& chart = s.chart;
 
   c.printAt(24, 5);
-  chart.averagePeriod = c.askNumber("NO.DAYS FOR AVG? (DEFAULT=21):");
+  chart.averagePeriod = c.askNumber(kAverageQuestion.prompt);
   // Asked where the line end after the first answer left the cursor.
-  const std::string centre = c.askText(" CENTER THE AVG? (Y/N):");
+  const std::string centre = c.askText(kCentreQuestion.prompt);
   const bool centred = centre == "Y" || centre == "y";  // only the whole answer counts: YES is "N"
   chart.centreAverage.assign(1, centred ? 'Y' : 'N');
   c.clearScreen();
@@ -29,7 +30,7 @@ void setUpChart(Session& s) {
   }
 
   c.printAt(23, 5);
-  float percent = c.askNumber(" PERCENT ENVELOPE?:(DEFAULT = 4)");
+  float percent = c.askNumber(kEnvelopeQuestion.prompt);
   if (percent == 0.0f) percent = 4.0f;
   c.clearScreen();
   chart.envelopeFraction = percent * 0.01f;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart/chart_geometry.h"
+#include "chart/chart_questions.h"
 #include "chart/picture_file.h"
 #include "core/main_menu.h"
 #include "core/number_format.h"
@@ -109,10 +110,10 @@ void printInformationLines(Session& s, int dayCount) {
 // The picture saved is the screen as it stands, typed answers included.
 void askToSave(Console& c) {
   c.printAt(25, 60);
-  const std::string answer = c.askText("SAVE?(Y/N)", true);
+  const std::string answer = c.askText(kSaveQuestion.prompt, true);
   if (answer != "Y" && answer != "y") return;
   c.printAt(25, 60);
-  const std::string name = c.askText("PIC. NAME:", true);
+  const std::string name = c.askText(kPictureNameQuestion.prompt, true);
   savePicture(name, c.screen().image());
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "chart/catalogue.h"
+#include "chart/chart_questions.h"
 
 namespace qv {
 
@@ -14,14 +15,8 @@ constexpr int kLeftColumn[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
 constexpr int kRightColumn[] = {22, 24, 26, 27, 23};
 constexpr int kRightColumnStart = 40;
 
-const IndicatorEntry* entryFor(float number) {
-  for (const IndicatorEntry& e : indicatorCatalogue())
-    if (static_cast<float>(e.number) == number) return &e;
-  return nullptr;
-}
-
 std::string_view labelOf(int number) {
-  const IndicatorEntry* e = entryFor(static_cast<float>(number));
+  const IndicatorEntry* e = catalogueEntry(static_cast<float>(number));
   return e != nullptr ? e->label : std::string_view{};
 }
 
@@ -46,13 +41,13 @@ float chooseIndicator(Session& s) {
   float answer;
   do {
     c.printAt(24, 5);
-    answer = c.askNumber("WHICH INDICATOR? (1-27):");
+    answer = c.askNumber(kIndicatorQuestion.prompt);
   } while (answer > 27.0f);
   return answer == 0.0f ? 4.0f : answer;
 }
 
 void runIndicator(Session& s, float number) {
-  const IndicatorEntry* e = entryFor(number);
+  const IndicatorEntry* e = catalogueEntry(number);
   if (e == nullptr) return;
   clearIndicatorSeries(s);
   e->compute(s);

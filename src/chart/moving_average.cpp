@@ -37,6 +37,22 @@ void computeMovingAverage(const DayTable& days, Series& average, float period) {
   }
 }
 
+int firstAveragedDay(int dayCount, float period, bool centred) {
+  dayCount = daysIn(dayCount);
+  const float last = static_cast<float>(dayCount);
+  // The trailing average is written from day N + 1 on.
+  if (!(period > 0.0f && period + 1.0f <= last)) return dayCount + 1;
+  const int first = roundHalfAway(period + 1.0f);
+  if (!centred || !(period >= 2.0f && period <= last)) return first;
+  const int h = static_cast<int>(std::floor(period * 0.5f));
+  const int q = static_cast<int>(std::floor(static_cast<float>(h) * 0.5f));
+  // The straight-line end starts from day DayCount - h - 1 and takes its
+  // slope from DayCount - q - h: where those lie before the average, the end
+  // is built from what the series held, and no day counts as averaged.
+  if (dayCount - std::max(q, 1) < first) return dayCount + 1;
+  return first - h;  // moved back by h days
+}
+
 void centreMovingAverage(int dayCount, Series& average, float period) {
   dayCount = daysIn(dayCount);
   if (!(period >= 2.0f && period <= static_cast<float>(dayCount))) return;

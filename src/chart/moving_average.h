@@ -17,4 +17,9 @@ void computeMovingAverage(const DayTable& days, Series& average, float period);
 // above DayCount there is no computed average to move.
 void centreMovingAverage(int dayCount, Series& average, float period);
 
+// The first day whose average this chart computes with these settings: the
+// days before it keep what the series held. dayCount + 1 when none is, or
+// when a centred average's straight-line end would be drawn from such days.
+int firstAveragedDay(int dayCount, float period, bool centred);
+
 }  // namespace qv

@@ -36,8 +36,9 @@ void redoFromStart(Screen& screen) {
 void Console::printNumber(float value) { screen_.printItem(formatNumber(value)); }
 
 float Console::askNumber(std::string_view prompt, bool stayOnLine) {
-  for (;;) {
+  for (bool again = false;; again = true) {
     askPrompt(screen_, prompt);
+    told(prompt, true, again);
     const NumericAnswer answer = parseNumericAnswer(readLine(screen_, stayOnLine));
     if (answer.status == NumberStatus::Ok) return answer.value;
     if (answer.status == NumberStatus::Overflow) {
@@ -49,8 +50,9 @@ float Console::askNumber(std::string_view prompt, bool stayOnLine) {
 }
 
 std::string Console::askText(std::string_view prompt, bool stayOnLine) {
-  for (;;) {
+  for (bool again = false;; again = true) {
     askPrompt(screen_, prompt);
+    told(prompt, false, again);
     if (auto text = parseTextAnswer(readLine(screen_, stayOnLine))) return std::move(*text);
     redoFromStart(screen_);
   }

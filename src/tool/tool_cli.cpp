@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "tool/indicator_commands.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_help.h"
 
@@ -115,6 +116,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << kProgram << ' ' << QV_VERSION << '\n';
     return kExitDone;
   }
+  if (isIndicatorCommand(first) || (first == "help" && args.size() == 2 && isIndicatorCommand(args[1])))
+    return runIndicatorCommand(args, out, err);
   if (first == "help") {
     if (args.size() == 1) {
       out << toolHelp();

@@ -11,6 +11,8 @@ Commands:
   import IN.csv OUT.PRN   a CSV file of daily history to a data file
   export IN.PRN OUT.csv   a data file to a CSV file
   png IN.BAS OUT.png      a saved chart picture to a PNG image
+  series N [IN.PRN]       indicator N as CSV, as the chart computes it
+  chart N [IN.PRN] -o OUT indicator N's chart as a picture file or PNG
 
 Options:
   -h, --help              show this help; after a command, that command's help
@@ -19,6 +21,8 @@ Options:
 An existing OUT is replaced only with --force, and only once the whole new
 file is written; on any error nothing is written.
 Exit status: 0 done, 1 bad input or a failed write, 2 bad usage.
+The indicators, their questions and lead-in days: docs/indicators.md
+(and quorvante-tool series --list).
 )";
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -149,6 +150,35 @@ TEST(MovingAverage, PeriodEqualToDayCountCentresWithinTheSeries) {
   EXPECT_EQ(avg[1], 1.0f);
   EXPECT_EQ(avg[2], 1.0f);
   EXPECT_EQ(avg[3], 0.0f);
+}
+
+// A day counts as averaged when its value does not depend on what the series
+// held before the chart: charted over two different leftovers, it is the same.
+TEST(MovingAverage, TheFirstAveragedDayIsWhereTheLeftoversStopShowing) {
+  std::vector<float> values;
+  for (int i = 1; i <= 30; ++i) values.push_back(100.0f + static_cast<float>(i * i % 17));
+  const DayTable t = closes(values);
+  for (bool centred : {false, true}) {
+    for (float period : {-3.0f, 0.0f, 1.0f, 2.0f, 2.5f, 3.0f, 4.0f, 7.0f, 21.0f, 27.0f, 28.0f, 29.0f, 30.0f, 31.0f}) {
+      Series a{}, b{};
+      b.fill(7.0f);
+      for (Series* s : {&a, &b}) {
+        computeMovingAverage(t, *s, period);
+        if (centred) centreMovingAverage(t.dayCount, *s, period);
+      }
+      const int first = firstAveragedDay(t.dayCount, period, centred);
+      const std::string what = std::to_string(period) + (centred ? " centred" : "");
+      for (int d = first; d <= 30; ++d) EXPECT_EQ(a[static_cast<size_t>(d)], b[static_cast<size_t>(d)]) << what << " day " << d;
+      bool someLeftover = false;
+      for (int d = 1; d <= 30; ++d) someLeftover = someLeftover || a[static_cast<size_t>(d)] != b[static_cast<size_t>(d)];
+      if (first > 1 && first <= 30) {
+        EXPECT_NE(a[static_cast<size_t>(first - 1)], b[static_cast<size_t>(first - 1)]) << what;
+      }
+      if (first == 31) {
+        EXPECT_TRUE(someLeftover) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// `quorvante-tool series` and `chart` as a script runs them: one process per
+// indicator over the bundled 500 days, with the catalogue's usual answers,
+// against a bare start of the tool (--version). The to_bare counter is the
+// ratio of the two wall times, each run against a bare start beside it; the aim is below 2 for every indicator.
+// BM_Engine times the work alone, in process: the table, the dialogue and
+// the chart, without starting a program.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "chart/catalogue.h"
+#include "platform/files/file_services.h"
+#include "tool/chart_engine.h"
+#include "tool/indicator_commands.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
+const std::string kSample = std::string(QV_SOURCE_DIR) + "/data/DJ.PRN";
+
+// Runs the tool once with its output thrown away; the wall time in seconds.
+double runTool(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + kTool);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the tool failed");
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// Each run is paired with a bare start, so the ratio holds however busy the
+// machine is meanwhile; the pair's order alternates, because the second of
+// two starts in a row tends to be the slower one.
+void timeRuns(benchmark::State& state, const std::vector<std::string>& args) {
+  double total = 0.0, bare = 0.0;
+  bool bareFirst = true;
+  for (auto _ : state) {
+    if (bareFirst) bare += runTool({"--version"});
+    const double t = runTool(args);
+    if (!bareFirst) bare += runTool({"--version"});
+    bareFirst = !bareFirst;
+    state.SetIterationTime(t);
+    total += t;
+  }
+  state.counters["to_bare"] = total / bare;
+}
+
+void BM_BareStart(benchmark::State& state) { timeRuns(state, {"--version"}); }
+BENCHMARK(BM_BareStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Series(benchmark::State& state, const qv::IndicatorEntry* e) {
+  timeRuns(state, {"series", std::to_string(e->number), kSample, "--answers", std::string(e->usualAnswers), "-o", "-"});
+}
+
+void BM_Chart(benchmark::State& state, const qv::IndicatorEntry* e) {
+  timeRuns(state, {"chart", std::to_string(e->number), kSample, "--answers", std::string(e->usualAnswers), "-o", "-"});
+}
+
+void BM_Engine(benchmark::State& state, const qv::IndicatorEntry* e) {
+  const std::string bytes = *qv::readWholeFile(kSample);
+  qv::ChartAnswers answers;
+  answers.indicator = e->number;
+  answers.answers = qv::splitAnswers(e->usualAnswers);
+  for (auto _ : state) benchmark::DoNotOptimize(qv::runChart(bytes, {}, answers));
+}
+
+const bool kRegistered = [] {
+  for (const qv::IndicatorEntry& e : qv::indicatorCatalogue()) {
+    benchmark::RegisterBenchmark(("BM_Series/" + std::to_string(e.number)).c_str(), BM_Series, &e)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Chart/" + std::to_string(e.number)).c_str(), BM_Chart, &e)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Engine/" + std::to_string(e.number)).c_str(), BM_Engine, &e)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,317 @@
+// `series` and `chart`: their command line, the data file in, the CSV or the
+// picture out, and the warnings worth a look (breadth that is all zero, an
+// indicator number without a computation).
+#include "tool/indicator_commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include "chart/picture_file.h"
+#include "platform/common/program_end.h"
+#include "platform/encoders/png_encoder.h"
+#include "platform/files/file_services.h"
+#include "platform/screen/bitmap.h"
+#include "tool/chart_engine.h"
+#include "tool/series_csv.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kProgram = "quorvante-tool";
+constexpr const char* kDefaultDataFile = "DJ.PRN";
+constexpr int kLargestScale = 8;
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+struct InputFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Request {
+  bool chart = false;
+  bool list = false;
+  std::vector<std::string> positional;
+  ChartAnswers answers;
+  DaySelection days;
+  std::optional<std::string> output;
+  SeriesCsvOptions csv;
+  bool png = false;
+  int scale = 1;
+  bool force = false;
+};
+
+int wholeNumber(std::string_view text, int low, int high, const std::string& what) {
+  int v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || v < low || v > high)
+    throw UsageError(what + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                     ", not '" + std::string(text) + "'");
+  return v;
+}
+
+CalendarDate dateOption(std::string_view option, const std::string& text) {
+  const std::optional<CalendarDate> d = parseTradingDate(text);
+  if (!d) throw UsageError(std::string(option) + " takes a date such as 1987-10-19, not '" + text + "'");
+  return *d;
+}
+
+Request parse(const std::vector<std::string>& args) {
+  Request r;
+  r.chart = args[0] == "chart";
+  bool optionsEnded = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string a = args[i];
+    if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
+      r.positional.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::optional<std::string> inlineValue;
+    if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = a.substr(eq + 1);
+      a.resize(eq);
+    }
+    auto value = [&]() -> std::string {
+      if (inlineValue) return *std::exchange(inlineValue, std::nullopt);
+      if (i + 1 >= args.size()) throw UsageError("option '" + a + "' needs a value");
+      return args[++i];
+    };
+    auto flag = [&](bool& b) {
+      if (inlineValue) throw UsageError("option '" + a + "' takes no value");
+      b = true;
+    };
+    const bool seriesOnly = a == "--digits" || a == "--lead-in";
+    const bool chartOnly = a == "--png" || a == "--scale";
+    if ((seriesOnly && r.chart) || (chartOnly && !r.chart))
+      throw UsageError("unknown option '" + a + "'" + (r.chart ? " (it is for series)" : " (it is for chart)"));
+
+    if (a == "--answers") {
+      try {
+        for (std::string& s : splitAnswers(value())) r.answers.answers.push_back(std::move(s));
+      } catch (const std::invalid_argument& e) {
+        throw UsageError(std::string("--answers: ") + e.what());
+      }
+    } else if (a == "--answer") {
+      r.answers.answers.push_back(value());
+    } else if (a == "--average") {
+      r.answers.average = value();
+      r.csv.average = true;
+    } else if (a == "--centre" || a == "--center") {
+      flag(r.answers.centre);
+      r.csv.average = true;
+    } else if (a == "--envelope") {
+      r.answers.envelope = value();
+      r.csv.average = true;
+    } else if (a == "--days-back") {
+      r.days.daysBack = value();
+    } else if (a == "--from") {
+      r.days.from = dateOption(a, value());
+    } else if (a == "--to") {
+      r.days.to = dateOption(a, value());
+    } else if (a == "-o" || a == "--output") {
+      r.output = value();
+    } else if (a == "--digits") {
+      const std::string v = value();
+      if (v != "7") throw UsageError("--digits takes 7, the workstation's 7 significant digits, not '" + v + "'");
+      r.csv.workstationDigits = true;
+    } else if (a == "--lead-in") {
+      flag(r.csv.leadIn);
+    } else if (a == "--png") {
+      flag(r.png);
+    } else if (a == "--scale") {
+      r.scale = wholeNumber(value(), 1, kLargestScale, "--scale");
+    } else if (a == "--force") {
+      flag(r.force);
+    } else if (a == "--list") {
+      flag(r.list);
+    } else {
+      throw UsageError("unknown option '" + a + "'");
+    }
+    if (inlineValue) throw UsageError("option '" + a + "' takes no value");
+  }
+  if (r.days.daysBack && r.days.from) throw UsageError("--days-back and --from both choose the first day; give one");
+  if (r.days.from && r.days.to && *r.days.from > *r.days.to) throw UsageError("--from is later than --to");
+  return r;
+}
+
+std::string readData(const std::string& name) {
+  if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  try {
+    std::optional<std::string> bytes = readWholeFile(name);
+    if (!bytes) throw InputFailure(name + ": File not found");
+    return std::move(*bytes);
+  } catch (const ProgramEnd& e) {
+    throw InputFailure(name + ": " + e.message);
+  }
+}
+
+void writeOutput(const std::string& name, const std::string& bytes, bool replace, std::ostream& out) {
+  if (name == "-") {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) throw InputFailure("standard output: the write failed");
+    return;
+  }
+  // Replacing goes by renaming a new file over the old name, which would
+  // take the place of a device or a pipe (/dev/null) instead of writing to it.
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(name, ec);
+  if (replace && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+    throw InputFailure(name + ": not a regular file, left as it is (-o - writes to standard output)");
+  try {
+    if (replace) {
+      writeFileAtomically(name, bytes);
+    } else if (!createFileAtomically(name, bytes)) {
+      throw InputFailure(name + ": already exists (--force replaces it)");
+    }
+  } catch (const ProgramEnd& e) {
+    throw InputFailure(name + ": " + e.message);
+  }
+}
+
+bool breadthAllZero(const DayTable& t) {
+  for (int d = 1; d <= std::clamp(t.dayCount, 0, kMaxDays); ++d)
+    if (t[d].advances != 0.0f || t[d].declines != 0.0f) return false;
+  return true;
+}
+
+std::string chartImage(const ChartOutcome& c, const Request& r) {
+  if (!r.png) return encodePicture(c.picture);
+  // Scale 1 is the `png` command's image; larger scales keep its proportions.
+  if (r.scale == 1) return encodeRasterPng(c.picture, PngScale::Doubled);
+  return encodePng(scaleRaster(c.picture, ScreenImage::kWidth * r.scale, 2 * ScreenImage::kHeight * r.scale));
+}
+
+int run(const Request& r, std::ostream& out, std::ostream& err) {
+  const std::string_view command = r.chart ? "chart" : "series";
+  auto say = [&](std::string_view kind, const std::string& text) {
+    err << kProgram << ' ' << command << ": " << kind << text << '\n';
+  };
+  if (r.list) {
+    if (!r.positional.empty()) throw UsageError("--list takes no indicator or file");
+    out << indicatorListing();
+    return 0;
+  }
+  if (r.positional.empty()) throw UsageError("an indicator number is needed (--list shows them)");
+  if (r.positional.size() > 2) throw UsageError("only an indicator number and a data file are taken");
+  ChartAnswers answers = r.answers;
+  answers.indicator = wholeNumber(r.positional[0], 1, 27, "the indicator number");
+  const std::string data = r.positional.size() > 1 ? r.positional[1] : kDefaultDataFile;
+  if (r.chart && !r.output) throw UsageError("chart writes a picture: give -o FILE (or -o - for standard output)");
+
+  ChartOutcome chart;
+  try {
+    chart = runChart(readData(data), r.days, answers, [&](const std::string& note) { say("note: ", note); });
+  } catch (const ProgramEnd& e) {
+    throw InputFailure(data + ": " + e.message);
+  } catch (const DaySelectionError& e) {
+    throw InputFailure(data + ": " + e.what());
+  }
+
+  if (catalogueEntry(static_cast<float>(answers.indicator)) == nullptr)
+    say("warning: ", "indicator " + std::to_string(answers.indicator) +
+                         " is not on the menu and computes nothing: its line is 0 on every day");
+  if (chart.readsBreadth && breadthAllZero(chart.days))
+    say("warning: ", indicatorName(answers.indicator) +
+                         " reads breadth (advances and declines), which is 0 on every day of " + data);
+
+  if (r.chart) {
+    // As at the save question: a name without "." gets the extension BAS.
+    const std::string name = *r.output == "-" || r.png ? *r.output : pictureFileName(*r.output);
+    writeOutput(name, chartImage(chart, r), r.force, out);
+  } else {
+    writeOutput(r.output.value_or("-"), seriesCsv(chart, r.csv), r.force, out);
+  }
+  return 0;
+}
+
+int usage(std::ostream& err, std::string_view command, const std::string& what) {
+  err << kProgram << ' ' << command << ": " << what;
+  if (what.empty() || what.back() != '\n') err << '\n';
+  err << "Try '" << kProgram << ' ' << command << " --help'.\n";
+  return 2;
+}
+
+}  // namespace
+
+bool isIndicatorCommand(std::string_view name) { return name == "series" || name == "chart"; }
+
+std::vector<std::string> splitAnswers(std::string_view list) {
+  std::vector<std::string> out(1);
+  size_t i = 0;
+  bool fieldStart = true;
+  while (i < list.size()) {
+    const char c = list[i];
+    if (fieldStart && c == '"') {
+      ++i;
+      for (;;) {
+        if (i >= list.size()) throw std::invalid_argument("a quote is left open");
+        if (list[i] == '"') {
+          if (i + 1 < list.size() && list[i + 1] == '"') {
+            out.back() += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        out.back() += list[i++];
+      }
+      if (i < list.size() && list[i] != ';') throw std::invalid_argument("text after a closing quote");
+      fieldStart = false;
+      continue;
+    }
+    if (c == ';') {
+      out.emplace_back();
+      fieldStart = true;
+    } else {
+      out.back() += c;
+      fieldStart = false;
+    }
+    ++i;
+  }
+  return out;
+}
+
+int runIndicatorCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const bool viaHelp = args[0] == "help";
+  const std::string command = viaHelp ? args.at(1) : args[0];
+  const std::string_view help = command == "chart" ? chartHelp() : seriesHelp();
+  if (viaHelp || std::find_if(args.begin() + 1, args.end(), [](const std::string& a) {
+                   return a == "--help" || a == "-h";
+                 }) != args.end()) {
+    out << help;
+    return 0;
+  }
+  try {
+    return run(parse(args), out, err);
+  } catch (const UsageError& e) {
+    return usage(err, command, e.what());
+  } catch (const AnswerError& e) {
+    return usage(err, command, e.what());
+  } catch (const InputFailure& e) {
+    err << kProgram << ' ' << command << ": " << e.what() << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << kProgram << ' ' << command << ": out of memory\n";
+    return 1;
+  } catch (const std::exception& e) {
+    // A dialogue that asked what the catalogue row does not list.
+    err << kProgram << ' ' << command << ": internal error: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace qv
