@@ -9,21 +9,28 @@ namespace qv {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+// Blanks around a field are not part of it; a tab is one unless it separates.
+bool blank(char c, char separator) { return c == ' ' || (c == '\t' && separator != '\t'); }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+std::string_view trimmed(std::string_view s, char separator) {
+  while (!s.empty() && blank(s.front(), separator)) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back(), separator)) s.remove_suffix(1);
   return s;
 }
 
-std::vector<std::string> splitFields(std::string_view text, int line) {
+bool blankLine(std::string_view s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+
+std::vector<std::string> splitFields(std::string_view text, int line, char sep) {
   std::vector<std::string> fields;
   size_t i = 0;
   const size_t n = text.size();
   for (;;) {
     const int column = static_cast<int>(fields.size()) + 1;
-    while (i < n && blank(text[i])) ++i;
+    while (i < n && blank(text[i], sep)) ++i;
     std::string field;
     if (i < n && text[i] == '"') {
       ++i;
@@ -40,40 +47,79 @@ std::vector<std::string> splitFields(std::string_view text, int line) {
         }
         field += text[i++];
       }
-      while (i < n && blank(text[i])) ++i;
-      if (i < n && text[i] != ',') throw CsvError(line, column, {}, "text after the closing quote");
+      while (i < n && blank(text[i], sep)) ++i;
+      if (i < n && text[i] != sep) throw CsvError(line, column, {}, "text after the closing quote");
     } else {
       const size_t start = i;
-      while (i < n && text[i] != ',') ++i;
-      field = trimmed(text.substr(start, i - start));
+      while (i < n && text[i] != sep) ++i;
+      field = trimmed(text.substr(start, i - start), sep);
     }
     fields.push_back(std::move(field));
     if (i >= n) return fields;
-    ++i;  // the comma
+    ++i;  // the separator
   }
+}
+
+std::string_view withoutByteOrderMark(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  return bytes;
+}
+
+// The line starting at `pos`: its end, and the position after its line end.
+size_t lineEnd(std::string_view bytes, size_t pos) {
+  while (pos < bytes.size() && bytes[pos] != '\n' && bytes[pos] != '\r') ++pos;
+  return pos;
+}
+
+size_t afterLineEnd(std::string_view bytes, size_t pos) {
+  // CR LF, a lone CR or a lone LF ends the line.
+  if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+  if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+  return pos;
 }
 
 }  // namespace
 
-std::vector<CsvRecord> splitCsvRecords(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator) {
+  bytes = withoutByteOrderMark(bytes);
   std::vector<CsvRecord> records;
+  records.reserve(bytes.size() / 40 + 1);
   size_t pos = 0;
   int line = 0;
   while (pos < bytes.size()) {
     ++line;
-    size_t end = pos;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    const size_t end = lineEnd(bytes, pos);
     if (end - pos > kMaxCsvLineBytes)
       throw CsvError(line, 0, {}, "the line is longer than 1 MiB (" + std::to_string(kMaxCsvLineBytes) + " bytes)");
     const std::string_view text = bytes.substr(pos, end - pos);
-    if (!trimmed(text).empty()) records.push_back(CsvRecord{line, splitFields(text, line)});
-    pos = end;
-    // CR LF, a lone CR or a lone LF ends the line.
-    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
-    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    if (!blankLine(text)) records.push_back(CsvRecord{line, splitFields(text, line, separator)});
+    pos = afterLineEnd(bytes, end);
   }
   return records;
+}
+
+FirstLine firstCsvLine(std::string_view bytes) {
+  bytes = withoutByteOrderMark(bytes);
+  size_t pos = 0;
+  int line = 0;
+  while (pos < bytes.size()) {
+    ++line;
+    const size_t end = lineEnd(bytes, pos);
+    const std::string_view text = bytes.substr(pos, end - pos);
+    if (!blankLine(text)) return {line, text.substr(0, kMaxCsvLineBytes)};
+    pos = afterLineEnd(bytes, end);
+  }
+  return {};
+}
+
+int countOutsideQuotes(std::string_view line, char separator) {
+  int count = 0;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (c == separator && !quoted) ++count;
+  }
+  return count;
 }
 
 }  // namespace qv

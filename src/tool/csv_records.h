@@ -1,6 +1,6 @@
-// Splitting CSV bytes into records of fields: commas between fields, fields
-// optionally in double quotes ("" for a quote inside), lines ended by LF,
-// CR LF or CR. Pure: bytes in, records out.
+// Splitting CSV bytes into records of fields: a separator between fields
+// (comma, semicolon or tab), fields optionally in double quotes ("" for a
+// quote inside), lines ended by LF, CR LF or CR. Pure: bytes in, records out.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -22,6 +22,17 @@ struct CsvRecord {
 // Every non-blank line as a record. A UTF-8 byte-order mark at the start is
 // skipped. Throws CsvError for a line over kMaxCsvLineBytes, a quote left
 // open at the end of its line, or text after a closing quote.
-std::vector<CsvRecord> splitCsvRecords(std::string_view bytes);
+std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator = ',');
+
+// The first non-blank line (after a byte-order mark) and its number; line 0
+// when there is none. For telling the separator before splitting.
+struct FirstLine {
+  int line = 0;
+  std::string_view text;
+};
+FirstLine firstCsvLine(std::string_view bytes);
+
+// How often `separator` stands outside double quotes in a line.
+int countOutsideQuotes(std::string_view line, char separator);
 
 }  // namespace qv

@@ -57,6 +57,22 @@ std::string readErrorMessage(int err) {
   }
 }
 
+void failWithSystemError(int err, std::string message) {
+  FileError e;
+  e.reason = EndReason::Error;
+  e.message = std::move(message);
+  e.systemError = err;
+  throw e;
+}
+
+namespace {
+
+// The error number is taken before the message is made.
+[[noreturn]] void failRead(int err) { failWithSystemError(err, readErrorMessage(err)); }
+[[noreturn]] void failWrite(int err) { failWithSystemError(err, writeErrorMessage(err)); }
+
+}  // namespace
+
 int writeAllBytes(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -137,10 +153,10 @@ std::optional<std::string> readFile(const std::string& name, bool ordinaryOnly) 
   FdGuard in{::open(name.c_str(), O_RDONLY | O_CLOEXEC | (ordinaryOnly ? O_NONBLOCK : 0))};
   if (in.fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    failWith(readErrorMessage(errno));
+    failRead(errno);
   }
   struct stat st {};
-  if (::fstat(in.fd, &st) != 0) failWith(readErrorMessage(errno));
+  if (::fstat(in.fd, &st) != 0) failRead(errno);
   // A directory is not a file the user can load: it reads as a missing one.
   if (S_ISDIR(st.st_mode)) return std::nullopt;
   if (ordinaryOnly && !S_ISREG(st.st_mode)) failWith("Bad file mode");
@@ -152,7 +168,7 @@ std::optional<std::string> readFile(const std::string& name, bool ordinaryOnly) 
     ssize_t n = ::read(in.fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      failWith(readErrorMessage(errno));
+      failRead(errno);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
@@ -178,24 +194,24 @@ bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace)
 
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) failWith("Bad file name");
+  if (exists && S_ISDIR(old.st_mode)) failWithSystemError(EISDIR, "Bad file name");
   struct stat entry {};
   if (!mayReplace && (exists || ::lstat(target.c_str(), &entry) == 0)) return false;
   // A file the user may not write stays as it is, although the directory
   // would let the rename replace it.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failWith(writeErrorMessage(errno));
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failWrite(errno);
   const mode_t mode = exists ? static_cast<mode_t>(old.st_mode & 07777) : newFileMode();
 
   // The temporary name is short and fixed so a long target name cannot push it past the limit.
   std::string temp = dir + "/.qvtmp-XXXXXX";
   FdGuard out{::mkostemp(temp.data(), O_CLOEXEC)};
-  if (out.fd < 0) failWith(writeErrorMessage(errno));
+  if (out.fd < 0) failWrite(errno);
 
   const FileSizeSignalIgnored quietLimit;
   auto fail = [&](int err) {
     if (out.fd >= 0) ::close(out.release());
     ::unlink(temp.c_str());
-    failWith(writeErrorMessage(err));
+    failWrite(err);
   };
 
   if (::fchmod(out.fd, mode) != 0) fail(errno);
@@ -219,7 +235,7 @@ bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace)
     if (err != 0) {
       ::unlink(temp.c_str());
       if (err == EEXIST) return false;
-      failWith(writeErrorMessage(err));
+      failWrite(err);
     }
   }
 
@@ -239,7 +255,7 @@ bool createFileAtomically(const std::string& name, std::string_view bytes) { ret
 
 std::vector<std::string> listDirectory() {
   DIR* dir = ::opendir(".");
-  if (dir == nullptr) failWith(readErrorMessage(errno));
+  if (dir == nullptr) failRead(errno);
   std::vector<std::string> names;
   for (;;) {
     errno = 0;
@@ -247,7 +263,7 @@ std::vector<std::string> listDirectory() {
     if (entry == nullptr) {
       int err = errno;
       ::closedir(dir);
-      if (err != 0) failWith(readErrorMessage(err));
+      if (err != 0) failRead(err);
       break;
     }
     if (entry->d_name[0] == '.') continue;

@@ -7,7 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/program_end.h"
+
 namespace qv {
+
+// A failure of the file services: the program's message, and the system's
+// error number where the system gave one (0 otherwise), for callers that
+// name the cause as the system words it. Caught as a ProgramEnd elsewhere.
+struct FileError : ProgramEnd {
+  int systemError = 0;
+};
 
 // The whole file; nullopt when it does not exist. Other failures (a
 // directory, no permission, a read error) end with the fitting message.
