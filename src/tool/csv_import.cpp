@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 
 #include "tool/csv_error.h"
@@ -66,13 +67,16 @@ float cellValue(const CsvRow& row, Field f, int column, const CsvImportOptions& 
 }
 
 // Whether the dates, as written, run newest first: more of the steps
-// between neighbours that can be compared go down than up.
+// between neighbours that can be compared go down than up. A step between
+// six-digit dates more than 50 years apart may be the turn of the century
+// (991231, then 103) and counts neither way.
 bool newestFirst(const std::vector<WrittenDate>& w) {
   size_t up = 0, down = 0;
   for (size_t i = 1; i < w.size(); ++i) {
     const WrittenDate& a = w[i - 1];
     const WrittenDate& b = w[i];
     if (a.kind != b.kind || a.kind == WrittenDate::Kind::NotADate) continue;
+    if (a.kind == WrittenDate::Kind::TwoDigitYear && std::abs(a.date.year - b.date.year) > 50) continue;
     const bool less = a.kind == WrittenDate::Kind::Calendar ? b.date < a.date : b.number() < a.number();
     const bool more = a.kind == WrittenDate::Kind::Calendar ? a.date < b.date : a.number() < b.number();
     down += less ? 1 : 0;
@@ -111,20 +115,22 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
   }
   const DatePlacement placed = placeDates(written, o.in2000s);
   auto where = [&](size_t i) { return lineName(rows[i].line); };
+  const bool orderTellsCentury =
+      placed.centuries != DatePlacement::Centuries::None && placed.centuries != DatePlacement::Centuries::Known;
+  if (o.sort && orderTellsCentury) {
+    size_t i = 0;
+    while (written[i].kind != WrittenDate::Kind::TwoDigitYear) ++i;
+    throw CsvError(rows[i].line, dateColumn, "date",
+                   quoted(rows[i].cells[kDate]) +
+                       " is a six-digit date, which carries no century, so --sort cannot place it among the "
+                       "others: write the dates with four-digit years (YYYY-MM-DD, YYYYMMDD) or as CYYMMDD");
+  }
   switch (placed.centuries) {
     case DatePlacement::Centuries::None:
     case DatePlacement::Centuries::Known:
       break;
     case DatePlacement::Centuries::Assumed:
     case DatePlacement::Centuries::Turn:
-      if (o.sort) {
-        size_t i = 0;
-        while (written[i].kind != WrittenDate::Kind::TwoDigitYear) ++i;
-        throw CsvError(rows[i].line, dateColumn, "date",
-                       quoted(rows[i].cells[kDate]) +
-                           " is a six-digit date, which carries no century, so --sort cannot place it among the "
-                           "others: write the dates with four-digit years (YYYY-MM-DD, YYYYMMDD) or as CYYMMDD");
-      }
       if (std::string note = placementNote(placed, written, where); !note.empty()) out.notes.push_back(std::move(note));
       break;
     case DatePlacement::Centuries::Unordered:
