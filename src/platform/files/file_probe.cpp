@@ -76,7 +76,7 @@ std::string_view fileKindPhrase(FileKind kind) {
     case FileKind::Missing: return "missing";
     case FileKind::Regular: return "a regular file";
     case FileKind::Directory: return "a directory";
-    case FileKind::Pipe: return "a named pipe";
+    case FileKind::Pipe: return "a pipe";
     case FileKind::Device: return "a device";
     case FileKind::Socket: return "a socket";
     case FileKind::Other: break;
