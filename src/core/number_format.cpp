@@ -3,10 +3,11 @@
 //
 // Both texts round from a 9-significant-digit decimal of the float (itself
 // correctly rounded from the stored value), half up on the digit string. A
-// float converts to double exactly, so the conversion for snprintf changes no
+// float converts to double exactly, so the conversion to double changes no
 // value; no arithmetic is done in double.
 #include "core/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,12 @@ bool isZero(const Decimal& d) { return d.digits == "0"; }
 Decimal decimalOf(float magnitude) {
   Decimal d;
   if (magnitude == 0.0f) return d;
+  // to_chars gives the text of printf's "%.8e", correctly rounded, at a
+  // fraction of its cost (the data file writes six of these a day).
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.8e", static_cast<double>(magnitude));
+  const auto written = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(magnitude),
+                                     std::chars_format::scientific, 8);
+  *written.ptr = '\0';
   // buf is "d.dddddddde+XX"
   d.digits.clear();
   d.digits += buf[0];

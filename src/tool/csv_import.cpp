@@ -18,8 +18,8 @@ namespace qv {
 
 namespace {
 
-std::string quoted(const std::string& s) {
-  return "\"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s.substr(0, 40)) + (s.size() > 40 ? "..." : "") + "\"";
 }
 
 std::string lineName(int line) { return "line " + std::to_string(line); }
@@ -53,7 +53,7 @@ struct ReadFile {
 };
 
 float cellValue(const CsvRow& row, Field f, int column, const CsvImportOptions& o) {
-  const std::string& text = row.cells[f];
+  const std::string_view text = row.cells[f];
   const char* name = kFieldNames[f];
   if (isNullCell(text))
     throw CsvError(row.line, column, name,

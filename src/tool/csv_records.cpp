@@ -24,38 +24,49 @@ bool blankLine(std::string_view s) {
   return true;
 }
 
-std::vector<std::string> splitFields(std::string_view text, int line, char sep) {
-  std::vector<std::string> fields;
+// Splits one line into `fields` (views), unescaping "" into `unquoted`.
+void splitFields(std::string_view text, int line, char sep, std::vector<std::string_view>& fields,
+                 std::deque<std::string>& unquoted) {
+  fields.clear();
   size_t i = 0;
   const size_t n = text.size();
   for (;;) {
     const int column = static_cast<int>(fields.size()) + 1;
     while (i < n && blank(text[i], sep)) ++i;
-    std::string field;
     if (i < n && text[i] == '"') {
-      ++i;
+      const size_t start = ++i;
+      bool escaped = false;
       for (;;) {
         if (i >= n) throw CsvError(line, column, {}, "a quoted field is not closed on its line");
         if (text[i] == '"') {
           if (i + 1 < n && text[i + 1] == '"') {
-            field += '"';
+            escaped = true;
             i += 2;
             continue;
           }
-          ++i;
           break;
         }
-        field += text[i++];
+        ++i;
+      }
+      std::string_view field = text.substr(start, i - start);
+      ++i;  // the closing quote
+      if (escaped) {
+        std::string& s = unquoted.emplace_back();
+        for (size_t k = 0; k < field.size(); ++k) {
+          s += field[k];
+          if (field[k] == '"') ++k;  // the second of ""
+        }
+        field = s;
       }
       while (i < n && blank(text[i], sep)) ++i;
       if (i < n && text[i] != sep) throw CsvError(line, column, {}, "text after the closing quote");
+      fields.push_back(field);
     } else {
       const size_t start = i;
       while (i < n && text[i] != sep) ++i;
-      field = trimmed(text.substr(start, i - start), sep);
+      fields.push_back(trimmed(text.substr(start, i - start), sep));
     }
-    fields.push_back(std::move(field));
-    if (i >= n) return fields;
+    if (i >= n) return;
     ++i;  // the separator
   }
 }
@@ -80,10 +91,10 @@ size_t afterLineEnd(std::string_view bytes, size_t pos) {
 
 }  // namespace
 
-std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator) {
+void forEachCsvRecord(std::string_view bytes, char separator, std::deque<std::string>& unquoted,
+                      const CsvRecordVisitor& each) {
   bytes = withoutByteOrderMark(bytes);
-  std::vector<CsvRecord> records;
-  records.reserve(bytes.size() / 40 + 1);
+  std::vector<std::string_view> fields;
   size_t pos = 0;
   int line = 0;
   while (pos < bytes.size()) {
@@ -92,9 +103,20 @@ std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator) {
     if (end - pos > kMaxCsvLineBytes)
       throw CsvError(line, 0, {}, "the line is longer than 1 MiB (" + std::to_string(kMaxCsvLineBytes) + " bytes)");
     const std::string_view text = bytes.substr(pos, end - pos);
-    if (!blankLine(text)) records.push_back(CsvRecord{line, splitFields(text, line, separator)});
+    if (!blankLine(text)) {
+      splitFields(text, line, separator, fields, unquoted);
+      each(line, fields);
+    }
     pos = afterLineEnd(bytes, end);
   }
+}
+
+std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator) {
+  std::vector<CsvRecord> records;
+  std::deque<std::string> unquoted;
+  forEachCsvRecord(bytes, separator, unquoted, [&](int line, std::span<const std::string_view> fields) {
+    records.push_back(CsvRecord{line, std::vector<std::string>(fields.begin(), fields.end())});
+  });
   return records;
 }
 

@@ -3,6 +3,9 @@
 // quote inside), lines ended by LF, CR LF or CR. Pure: bytes in, records out.
 #pragma once
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,14 @@ struct CsvRecord {
   int line = 0;                     // counted from 1
   std::vector<std::string> fields;  // unquoted, blanks around them removed
 };
+
+// Calls `each` with every non-blank line's number and fields. A field is a
+// view into `bytes`, or, for a quoted field with "" inside, into `unquoted`,
+// which keeps it for as long as the caller keeps `unquoted`. Throws as
+// splitCsvRecords does.
+using CsvRecordVisitor = std::function<void(int line, std::span<const std::string_view> fields)>;
+void forEachCsvRecord(std::string_view bytes, char separator, std::deque<std::string>& unquoted,
+                      const CsvRecordVisitor& each);
 
 // Every non-blank line as a record. A UTF-8 byte-order mark at the start is
 // skipped. Throws CsvError for a line over kMaxCsvLineBytes, a quote left

@@ -46,10 +46,10 @@ char tellSeparator(std::string_view bytes, const CsvLayoutOptions& o) {
 }
 
 // A row of values only: the line is data, not column names.
-bool looksLikeData(const CsvRecord& r) {
-  if (r.fields.empty()) return false;
-  const WrittenDate d = writtenDateOfText(withoutTimeOfDay(r.fields[0]));
-  return d.kind != WrittenDate::Kind::NotADate && r.fields.size() > 1 && parseCsvNumber(r.fields[1], false);
+bool looksLikeData(const std::vector<std::string>& fields) {
+  if (fields.size() < 2) return false;
+  const WrittenDate d = writtenDateOfText(withoutTimeOfDay(fields[0]));
+  return d.kind != WrittenDate::Kind::NotADate && parseCsvNumber(fields[1], false);
 }
 
 std::string listOfNames(const std::vector<std::string>& names) {
@@ -126,72 +126,84 @@ std::string separatorName(char separator) {
 CsvTable readCsvTable(std::string_view bytes, const CsvLayoutOptions& o, std::array<bool, kFieldCount> needed) {
   CsvTable t;
   t.separator = tellSeparator(bytes, o);
-  std::vector<CsvRecord> records = splitCsvRecords(bytes, t.separator);
-  if (records.empty()) throw CsvError(1, 0, {}, "the file is empty: a header line and at least one day are needed");
-
   const bool named = o.columns.empty();
-  const CsvRecord& first = records.front();
-  const std::vector<std::string>& names = named ? first.fields : o.columns;
-  const Layout l = layoutOf(names, named ? first.line : 0, o, !named);
-  for (int f = kDate; f < kFieldCount; ++f) {
-    if (!needed[static_cast<size_t>(f)] || l.column[static_cast<size_t>(f)] >= 0) continue;
-    const Field field = static_cast<Field>(f);
-    std::string what;
-    if (named && looksLikeData(first)) {
-      what = "this line holds values, not column names: name the columns with --columns (for example "
-             "--columns date,open,high,low,close,volume)";
-    } else {
-      what = std::string(named ? "the header" : "--columns") + " has no \"" + kFieldNames[static_cast<size_t>(f)] +
-             "\" column (nor " + std::string(otherSpellings(field)) + ")";
-      if (const std::string likely = likelyColumn(field, names); !likely.empty())
-        what += "; if \"" + likely + "\" is the close, give --column close=" + likely;
-      else if (field == kAdvances || field == kDeclines)
-        what += "; --breadth FILE takes the breadth from a file of its own, --no-breadth writes 0";
-      else if (named)
-        what += "; --column " + std::string(kFieldNames[static_cast<size_t>(f)]) + "=NAME names its column";
-      if (named && names.size() == 1) what += " (is the separator " + separatorName(t.separator) + "? --separator)";
-    }
-    throw CsvError(named ? first.line : 0, 0, {}, what);
-  }
-  for (int f = kDate; f < kFieldCount; ++f) {
-    t.column[static_cast<size_t>(f)] = l.column[static_cast<size_t>(f)] + 1;
-    t.header[static_cast<size_t>(f)] = l.header[static_cast<size_t>(f)];
-  }
-  if (named && records.size() == 1) throw CsvError(first.line, 0, {}, "the header is not followed by any day");
+  std::vector<std::string> names = o.columns;
+  int headerLine = 0;
+  Layout l;
+  bool laidOut = false;
+  size_t records = 0;
+  t.rows.reserve(bytes.size() / 48 + 1);
 
-  t.rows.reserve(records.size());
-  for (size_t r = named ? 1 : 0; r < records.size(); ++r) {
-    CsvRecord& rec = records[r];
-    const size_t have = rec.fields.size();
+  auto layOut = [&] {
+    l = layoutOf(names, headerLine, o, !named);
+    laidOut = true;
+    for (int f = kDate; f < kFieldCount; ++f) {
+      if (!needed[static_cast<size_t>(f)] || l.column[static_cast<size_t>(f)] >= 0) continue;
+      const Field field = static_cast<Field>(f);
+      std::string what;
+      if (named && looksLikeData(names)) {
+        what = "this line holds values, not column names: name the columns with --columns (for example "
+               "--columns date,open,high,low,close,volume)";
+      } else {
+        what = std::string(named ? "the header" : "--columns") + " has no \"" + kFieldNames[static_cast<size_t>(f)] +
+               "\" column (nor " + std::string(otherSpellings(field)) + ")";
+        if (const std::string likely = likelyColumn(field, names); !likely.empty())
+          what += "; if \"" + likely + "\" is the close, give --column close=" + likely;
+        else if (field == kAdvances || field == kDeclines)
+          what += "; --breadth FILE takes the breadth from a file of its own, --no-breadth writes 0";
+        else if (named)
+          what += "; --column " + std::string(kFieldNames[static_cast<size_t>(f)]) + "=NAME names its column";
+        if (named && names.size() == 1) what += " (is the separator " + separatorName(t.separator) + "? --separator)";
+      }
+      throw CsvError(headerLine, 0, {}, what);
+    }
+    for (int f = kDate; f < kFieldCount; ++f) {
+      t.column[static_cast<size_t>(f)] = l.column[static_cast<size_t>(f)] + 1;
+      t.header[static_cast<size_t>(f)] = l.header[static_cast<size_t>(f)];
+    }
+  };
+  if (!named) layOut();
+
+  forEachCsvRecord(bytes, t.separator, t.unquoted, [&](int line, std::span<const std::string_view> fields) {
+    ++records;
+    if (!laidOut) {
+      names.assign(fields.begin(), fields.end());
+      headerLine = line;
+      layOut();
+      return;
+    }
+    const size_t have = fields.size();
     // Extra cells are refused unless empty (a separator at the end of each row).
     for (size_t i = l.width; i < have; ++i)
-      if (!rec.fields[i].empty())
-        throw CsvError(rec.line, static_cast<int>(l.width) + 1, {},
+      if (!fields[i].empty())
+        throw CsvError(line, static_cast<int>(l.width) + 1, {},
                        std::to_string(have) + " fields where the " + (named ? "header" : "--columns list") +
                            " has " + std::to_string(l.width));
     CsvRow row;
-    row.line = rec.line;
+    row.line = line;
     bool anyValue = false;
     for (int f = kDate; f < kFieldCount; ++f) {
       const int c = l.column[static_cast<size_t>(f)];
       if (c < 0 || static_cast<size_t>(c) >= have) continue;
-      std::string& cell = rec.fields[static_cast<size_t>(c)];
-      if (f != kDate && !isNullCell(cell)) anyValue = true;
-      row.cells[static_cast<size_t>(f)] = std::move(cell);
+      const std::string_view cell = fields[static_cast<size_t>(c)];
+      if (f != kDate && !anyValue && !isNullCell(cell)) anyValue = true;
+      row.cells[static_cast<size_t>(f)] = cell;
     }
     if (!anyValue) {
-      t.skippedLines.push_back(rec.line);
-      continue;
+      t.skippedLines.push_back(line);
+      return;
     }
     for (int f = kDate; f < kFieldCount; ++f) {
       const int c = l.column[static_cast<size_t>(f)];
       if (c >= 0 && static_cast<size_t>(c) >= have)
-        throw CsvError(rec.line, c + 1, kFieldNames[static_cast<size_t>(f)],
+        throw CsvError(line, c + 1, kFieldNames[static_cast<size_t>(f)],
                        "missing: the line has " + std::to_string(have) + " fields, the " +
                            (named ? "header " : "--columns list ") + std::to_string(l.width));
     }
-    t.rows.push_back(std::move(row));
-  }
+    t.rows.push_back(row);
+  });
+  if (records == 0) throw CsvError(1, 0, {}, "the file is empty: a header line and at least one day are needed");
+  if (named && records == 1) throw CsvError(headerLine, 0, {}, "the header is not followed by any day");
   return t;
 }
 

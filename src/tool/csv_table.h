@@ -4,6 +4,7 @@
 // aside and counted. Pure: bytes in, cells out.
 #pragma once
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +21,21 @@ struct CsvLayoutOptions {
 
 struct CsvRow {
   int line = 0;
-  std::array<std::string, kFieldCount> cells;  // empty for a field without a column
+  std::array<std::string_view, kFieldCount> cells;  // empty for a field without a column
 };
 
 struct CsvTable {
   std::array<int, kFieldCount> column{};   // 1-based column of each field; 0 when the file has none
   std::array<std::string, kFieldCount> header;  // the name of that column as the file writes it
-  std::vector<CsvRow> rows;
+  std::vector<CsvRow> rows;     // views into the bytes read, or into `unquoted`
+  std::deque<std::string> unquoted;
   std::vector<int> skippedLines;  // rows whose value cells are all empty or null
   char separator = ',';
   bool has(Field f) const { return column[static_cast<size_t>(f)] > 0; }
 };
 
 // The fields in `needed` must have a column; others are taken when there.
+// The rows' cells point into `bytes`, which must outlive the table.
 // Throws CsvError: a needed field without a column (with the names it could
 // have had), a column named twice, a row longer than the header, an empty
 // file.

@@ -25,6 +25,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<float> parseCsvNumber(std::string_view t, bool decimalComma) {
+  // Most cells are plain decimals, read as they stand.
+  if (!t.empty() && (isDigit(t[0]) || t[0] == '-') && t.find_first_of(",' eE+") == std::string_view::npos &&
+      !decimalComma) {
+    float v = 0.0f;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
+    if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(v)) return v;
+  }
   const char point = decimalComma ? ',' : '.';
   const char comma = decimalComma ? '.' : ',';
   std::string plain;
@@ -83,6 +90,7 @@ bool looksLikeDecimalComma(std::string_view t) {
 
 bool isNullCell(std::string_view t) {
   if (t.empty() || t == "-" || t == "--") return true;
+  if (isDigit(t[0]) || t.size() > 4) return false;
   for (std::string_view word : {"null", "nan", "n/a", "#n/a", "na", "none"})
     if (equalsIgnoringCase(t, word)) return true;
   return false;
