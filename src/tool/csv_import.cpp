@@ -225,8 +225,10 @@ CsvImport importCsv(std::string_view bytes, const CsvImportOptions& o, std::opti
   bool breadthChecked = ownBreadth && (pt.has(kAdvances) || pt.has(kDeclines));
   if (breadth) {
     CsvImportOptions bo = o;
-    bo.layout.columnHeaders[kHigh] = bo.layout.columnHeaders[kLow] = bo.layout.columnHeaders[kClose] = "";
-    bo.layout.columns.clear();  // --columns describes the price file
+    // --column date=, high=, low=, close= and --columns describe the price file.
+    bo.layout.columnHeaders[kDate] = bo.layout.columnHeaders[kHigh] = bo.layout.columnHeaders[kLow] =
+        bo.layout.columnHeaders[kClose] = "";
+    bo.layout.columns.clear();
     ReadFile b;
     try {
       b = readFile(*breadth, bo, {true, false, false, false, true, true}, {true, false, false, false, true, true});

@@ -4,6 +4,7 @@
 #include "tool/csv_values.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -22,16 +23,40 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::optional<float> plainDecimal(std::string_view t, char point) {
+  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  size_t i = 0;
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) ++i;
+  uint32_t digits = 0;
+  int significant = 0, decimals = 0;
+  bool seenPoint = false, anyDigit = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      if (seenPoint) ++decimals;
+      if (digits == 0 && c == '0') continue;
+      if (++significant > 7) return std::nullopt;
+      digits = digits * 10 + static_cast<uint32_t>(c - '0');
+    } else if (c == point && !seenPoint) {
+      seenPoint = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!anyDigit || decimals > 10) return std::nullopt;
+  const float v = static_cast<float>(digits) / kPowersOfTen[decimals];
+  return negative && v != 0.0f ? -v : v;
+}
+
 }  // namespace
 
 std::optional<float> parseCsvNumber(std::string_view t, bool decimalComma) {
-  // Most cells are plain decimals, read as they stand.
-  if (!t.empty() && (isDigit(t[0]) || t[0] == '-') && t.find_first_of(",' eE+") == std::string_view::npos &&
-      !decimalComma) {
-    float v = 0.0f;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-    if (ec == std::errc() && end == t.data() + t.size() && std::isfinite(v)) return v;
-  }
+  // Most cells are plain decimals of at most seven digits: those digits and
+  // the power of ten are exact floats, so one division rounds correctly, to
+  // the float from_chars would give.
+  if (const std::optional<float> plain = plainDecimal(t, decimalComma ? ',' : '.')) return plain;
   const char point = decimalComma ? ',' : '.';
   const char comma = decimalComma ? '.' : ',';
   std::string plain;
