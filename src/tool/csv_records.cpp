@@ -3,6 +3,8 @@
 // line number the line the user sees in an editor.
 #include "tool/csv_records.h"
 
+#include <cstring>
+
 #include "tool/csv_error.h"
 
 namespace qv {
@@ -63,7 +65,8 @@ void splitFields(std::string_view text, int line, char sep, std::vector<std::str
       fields.push_back(field);
     } else {
       const size_t start = i;
-      while (i < n && text[i] != sep) ++i;
+      const void* at = std::memchr(text.data() + i, sep, n - i);
+      i = at == nullptr ? n : static_cast<size_t>(static_cast<const char*>(at) - text.data());
       fields.push_back(trimmed(text.substr(start, i - start), sep));
     }
     if (i >= n) return;
@@ -78,8 +81,12 @@ std::string_view withoutByteOrderMark(std::string_view bytes) {
 
 // The line starting at `pos`: its end, and the position after its line end.
 size_t lineEnd(std::string_view bytes, size_t pos) {
-  while (pos < bytes.size() && bytes[pos] != '\n' && bytes[pos] != '\r') ++pos;
-  return pos;
+  const char* start = bytes.data() + pos;
+  const size_t left = bytes.size() - pos;
+  const void* lf = std::memchr(start, '\n', left);
+  const size_t upTo = lf == nullptr ? left : static_cast<size_t>(static_cast<const char*>(lf) - start);
+  const void* cr = std::memchr(start, '\r', upTo);
+  return pos + (cr == nullptr ? upTo : static_cast<size_t>(static_cast<const char*>(cr) - start));
 }
 
 size_t afterLineEnd(std::string_view bytes, size_t pos) {
@@ -91,32 +98,32 @@ size_t afterLineEnd(std::string_view bytes, size_t pos) {
 
 }  // namespace
 
-void forEachCsvRecord(std::string_view bytes, char separator, std::deque<std::string>& unquoted,
-                      const CsvRecordVisitor& each) {
-  bytes = withoutByteOrderMark(bytes);
-  std::vector<std::string_view> fields;
-  size_t pos = 0;
-  int line = 0;
-  while (pos < bytes.size()) {
-    ++line;
-    const size_t end = lineEnd(bytes, pos);
-    if (end - pos > kMaxCsvLineBytes)
-      throw CsvError(line, 0, {}, "the line is longer than 1 MiB (" + std::to_string(kMaxCsvLineBytes) + " bytes)");
-    const std::string_view text = bytes.substr(pos, end - pos);
-    if (!blankLine(text)) {
-      splitFields(text, line, separator, fields, unquoted);
-      each(line, fields);
-    }
-    pos = afterLineEnd(bytes, end);
+CsvRecordReader::CsvRecordReader(std::string_view bytes, char separator)
+    : bytes_(withoutByteOrderMark(bytes)), separator_(separator) {}
+
+bool CsvRecordReader::next(int& line, std::span<const std::string_view>& fields) {
+  while (pos_ < bytes_.size()) {
+    ++line_;
+    const size_t end = lineEnd(bytes_, pos_);
+    if (end - pos_ > kMaxCsvLineBytes)
+      throw CsvError(line_, 0, {}, "the line is longer than 1 MiB (" + std::to_string(kMaxCsvLineBytes) + " bytes)");
+    const std::string_view text = bytes_.substr(pos_, end - pos_);
+    pos_ = afterLineEnd(bytes_, end);
+    if (blankLine(text)) continue;
+    splitFields(text, line_, separator_, fields_, unquoted_);
+    line = line_;
+    fields = fields_;
+    return true;
   }
+  return false;
 }
 
 std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator) {
   std::vector<CsvRecord> records;
-  std::deque<std::string> unquoted;
-  forEachCsvRecord(bytes, separator, unquoted, [&](int line, std::span<const std::string_view> fields) {
-    records.push_back(CsvRecord{line, std::vector<std::string>(fields.begin(), fields.end())});
-  });
+  CsvRecordReader reader(bytes, separator);
+  int line = 0;
+  std::span<const std::string_view> fields;
+  while (reader.next(line, fields)) records.push_back(CsvRecord{line, std::vector<std::string>(fields.begin(), fields.end())});
   return records;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,13 +21,26 @@ struct CsvRecord {
   std::vector<std::string> fields;  // unquoted, blanks around them removed
 };
 
-// Calls `each` with every non-blank line's number and fields. A field is a
-// view into `bytes`, or, for a quoted field with "" inside, into `unquoted`,
-// which keeps it for as long as the caller keeps `unquoted`. Throws as
+// Reads the non-blank lines one at a time. A field is a view into `bytes`,
+// or, for a quoted field with "" inside, into the reader's own storage,
+// which keeps it for as long as the reader lives. Throws as
 // splitCsvRecords does.
-using CsvRecordVisitor = std::function<void(int line, std::span<const std::string_view> fields)>;
-void forEachCsvRecord(std::string_view bytes, char separator, std::deque<std::string>& unquoted,
-                      const CsvRecordVisitor& each);
+class CsvRecordReader {
+ public:
+  CsvRecordReader(std::string_view bytes, char separator);
+  // The next record's line number and fields; false at the end.
+  bool next(int& line, std::span<const std::string_view>& fields);
+  // Moves the storage of unquoted fields out, to keep them past the reader.
+  std::deque<std::string> takeUnquoted() { return std::move(unquoted_); }
+
+ private:
+  std::string_view bytes_;
+  char separator_;
+  size_t pos_ = 0;
+  int line_ = 0;
+  std::vector<std::string_view> fields_;
+  std::deque<std::string> unquoted_;
+};
 
 // Every non-blank line as a record. A UTF-8 byte-order mark at the start is
 // skipped. Throws CsvError for a line over kMaxCsvLineBytes, a quote left

@@ -164,13 +164,16 @@ CsvTable readCsvTable(std::string_view bytes, const CsvLayoutOptions& o, std::ar
   };
   if (!named) layOut();
 
-  forEachCsvRecord(bytes, t.separator, t.unquoted, [&](int line, std::span<const std::string_view> fields) {
+  CsvRecordReader reader(bytes, t.separator);
+  int line = 0;
+  std::span<const std::string_view> fields;
+  while (reader.next(line, fields)) {
     ++records;
     if (!laidOut) {
       names.assign(fields.begin(), fields.end());
       headerLine = line;
       layOut();
-      return;
+      continue;
     }
     const size_t have = fields.size();
     // Extra cells are refused unless empty (a separator at the end of each row).
@@ -191,7 +194,7 @@ CsvTable readCsvTable(std::string_view bytes, const CsvLayoutOptions& o, std::ar
     }
     if (!anyValue) {
       t.skippedLines.push_back(line);
-      return;
+      continue;
     }
     for (int f = kDate; f < kFieldCount; ++f) {
       const int c = l.column[static_cast<size_t>(f)];
@@ -201,7 +204,8 @@ CsvTable readCsvTable(std::string_view bytes, const CsvLayoutOptions& o, std::ar
                            (named ? "header " : "--columns list ") + std::to_string(l.width));
     }
     t.rows.push_back(row);
-  });
+  }
+  t.unquoted = reader.takeUnquoted();
   if (records == 0) throw CsvError(1, 0, {}, "the file is empty: a header line and at least one day are needed");
   if (named && records == 1) throw CsvError(headerLine, 0, {}, "the header is not followed by any day");
   return t;
