@@ -17,7 +17,11 @@ struct Chosen {
 Chosen choose(const HistoryDays& h, const DayStretch& s) {
   Chosen c;
   const DatePlacement& p = h.placed;
-  if (std::string note = placementNote(p, h.written, dayName); !note.empty()) c.notes.push_back(std::move(note));
+  if (std::string note = placementNote(p, h.written, dayName); !note.empty())
+    (p.doubtfulTurn ? c.warnings : c.notes).push_back(std::move(note));
+  if (p.doubtfulTurn)
+    c.warnings.push_back("that turn of the century is doubtful: " + disorderText(p, h.written, dayName, false) +
+                         "; if the later date is a slip, correct it (menu 3 of the workstation)");
   if (p.centuries == DatePlacement::Centuries::Unordered) {
     const std::string why = disorderText(p, h.written, dayName, p.assumedCentury == 2000);
     if (s.any()) throw CsvError(0, 0, {}, "the days cannot be placed in a stretch: " + why);

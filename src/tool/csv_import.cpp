@@ -131,6 +131,8 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
       break;
     case DatePlacement::Centuries::Assumed:
     case DatePlacement::Centuries::Turn:
+      if (placed.doubtfulTurn)
+        throw CsvError(rows[placed.turnIndex].line, dateColumn, "date", disorderText(placed, written, where, o.in2000s));
       if (std::string note = placementNote(placed, written, where); !note.empty()) out.notes.push_back(std::move(note));
       break;
     case DatePlacement::Centuries::Unordered:

@@ -1,7 +1,7 @@
-// The century rule. A fall from 991231 to 103 is a turn of the century only
-// if reading the later date in the next century keeps it within 50 years of
-// the earlier one: a daily history has no hole that long, while a slip such
-// as 860113 then 850101 would otherwise become a jump to 2085.
+// The century rule. A single fall of six-digit dates is the turn into the
+// 2000s, so every rising history of 1900-2099 places exactly; a turn that
+// jumps more than 50 years is marked doubtful, since a daily history has no
+// hole that long while a slip such as 860113 then 850101 reads as one.
 #include "tool/date_placement.h"
 
 namespace qv {
@@ -54,9 +54,10 @@ DatePlacement placeDates(std::span<const WrittenDate> written, bool in2000s) {
   int century = p.assumedCentury;
   if (falls == 0) {
     p.centuries = DatePlacement::Centuries::Assumed;
-  } else if (falls == 1 && turnLike && !in2000s) {
+  } else if (falls == 1 && !in2000s) {
     p.centuries = DatePlacement::Centuries::Turn;
     p.turnIndex = firstFall;
+    p.doubtfulTurn = !turnLike;
   } else {
     p.centuries = DatePlacement::Centuries::Unordered;
     p.turnIndex = firstFall;
@@ -106,6 +107,7 @@ std::string disorderText(const DatePlacement& p, std::span<const WrittenDate> w,
                   std::to_string(w[before].number()) + " (" + where(before) +
                   "): six-digit dates carry no century and are placed by their order, so they must rise, "
                   "falling back only once, at the turn into the 2000s (991231, then 103)";
+  if (p.doubtfulTurn) s += ", not a jump of more than 50 years";
   if (in2000s) s += "; with --in-2000s they may not fall back at all";
   return s;
 }

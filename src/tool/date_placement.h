@@ -20,13 +20,17 @@ struct DatePlacement {
     Known,      // the history numbers dates as CYYMMDD, so six-digit ones are of the 1900s
     Assumed,    // six-digit dates that never fall back: all of one century (assumedCentury)
     Turn,       // they fall back once, into the 2000s, at turnIndex
-    Unordered,  // they fall back more than once, or by too little to be a new century, first at
-                // turnIndex: all are placed in assumedCentury, and the order is the file's fault
+    Unordered,  // they fall back more than once, first at turnIndex: all are placed in
+                // assumedCentury, and the order is the file's fault
   };
   std::vector<std::optional<CalendarDate>> dates;  // per written date; nullopt: no date
   Centuries centuries = Centuries::None;
   size_t turnIndex = 0;
   int assumedCentury = 1900;
+  // A Turn across more than 50 years (860113, then 850101 read as 2085):
+  // more likely a slip than a hole that long in a daily history. Readers of
+  // new days refuse it; export takes it as the turn and warns.
+  bool doubtfulTurn = false;
 };
 
 // Places each written date. `in2000s`: six-digit dates of a history that
@@ -41,7 +45,7 @@ using DatePlaceName = std::function<std::string(size_t)>;
 // nothing was inferred that a reader could doubt.
 std::string placementNote(const DatePlacement& p, std::span<const WrittenDate> written, const DatePlaceName& where);
 
-// Why an Unordered placement cannot be trusted, naming the fall.
+// Why an Unordered placement, or a doubtful turn, cannot be trusted, naming the fall.
 std::string disorderText(const DatePlacement& p, std::span<const WrittenDate> written, const DatePlaceName& where,
                          bool in2000s);
 

@@ -52,7 +52,7 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   const DatePlacement& p = file.placed;
   // The file's dates must be known and rise, or "after the last day" means nothing.
   constexpr const char* kMend = ": append needs them in order (menu 3 of the workstation changes a day)";
-  if (p.centuries == DatePlacement::Centuries::Unordered)
+  if (p.centuries == DatePlacement::Centuries::Unordered || p.doubtfulTurn)
     throw AppendRefusal({}, "the file's dates cannot be placed: " +
                                 disorderText(p, file.written, dayName, p.assumedCentury == 2000) + kMend);
   for (size_t i = 0; i < file.size(); ++i) {

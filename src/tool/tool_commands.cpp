@@ -145,7 +145,7 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
   if (looksLikeDataFile(newBytes)) {
     refuseIfUnused(!r.breadth.empty(), r.in, "--breadth", "is for CSV input");
     const HistoryDays more = historyOf(r.in, newBytes, r.csv.in2000s);
-    if (more.placed.centuries == DatePlacement::Centuries::Unordered)
+    if (more.placed.centuries == DatePlacement::Centuries::Unordered || more.placed.doubtfulTurn)
       failOn(inputName(r.in), "its dates cannot be placed: " + disorderText(more.placed, more.written, dayName, r.csv.in2000s));
     if (std::string note = placementNote(more.placed, more.written, dayName); !note.empty())
       say(report.note, inputName(r.in) + ": " + note);

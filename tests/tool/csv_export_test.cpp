@@ -62,6 +62,7 @@ TEST(CsvExport, DataFileToCsvToDataFileByteForByte) {
       {"1950-1968 only", days({1950, 1, 3}, {1968, 12, 31}, [](auto&, int n) { return n % 5 == 0; })},
       {"1999-12-30 .. 2000-01-04", days({1999, 12, 30}, {2000, 1, 4}, [](auto&, int) { return true; })},
       {"2001-2010, told to be the 2000s", days({2001, 1, 2}, {2010, 12, 31}, [](auto&, int n) { return n % 3 == 0; }), true},
+      {"a hole of 98 years across the turn", History{{{1902, 5, 14}, {2000, 10, 31}}}},
   };
   for (const Case& c : cases) {
     for (bool century : {false, true}) {

@@ -30,7 +30,7 @@ TEST(DatePlacement, CenturiesFromTheOrder) {
       {"two hundred years: one fall", numbers({101, 991231, 103, 991231}), false, Centuries::Turn, {1900, 1999, 2000, 2099}},
       {"2000s by the option", numbers({10102, 51230}), true, Centuries::Assumed, {2001, 2005}},
       {"CYYMMDD: six digits are the 1900s", numbers({500103, 1000103, 1010102}), false, Centuries::Known, {1950, 2000, 2001}},
-      {"a slip of a year is no turn", numbers({860110, 860113, 850101}), false, Centuries::Unordered, {1986, 1986, 1985}},
+      {"a slip of a year is a doubtful turn", numbers({860110, 860113, 850101}), false, Centuries::Turn, {1986, 1986, 2085}},
       {"two falls", numbers({991231, 103, 102}), false, Centuries::Unordered, {1999, 1900, 1900}},
       {"the option leaves no room for a turn", numbers({991231, 103}), true, Centuries::Unordered, {2099, 2000}},
       {"29 February 1900 is no day", numbers({229, 301}), false, Centuries::Assumed, {0, 1900}},
@@ -40,6 +40,7 @@ TEST(DatePlacement, CenturiesFromTheOrder) {
   for (const Case& c : cases) {
     const DatePlacement p = placeDates(c.written, c.in2000s);
     EXPECT_EQ(p.centuries, c.centuries) << c.what;
+    EXPECT_EQ(p.doubtfulTurn, std::string(c.what).find("doubtful") != std::string::npos) << c.what;
     ASSERT_EQ(p.dates.size(), c.years.size()) << c.what;
     for (size_t i = 0; i < c.years.size(); ++i)
       EXPECT_EQ(p.dates[i] ? p.dates[i]->year : 0, c.years[i]) << c.what << ", date " << i;
