@@ -110,7 +110,7 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
   if (!o.sort && newestFirst(written)) {
     std::reverse(rows.begin(), rows.end());
     std::reverse(written.begin(), written.end());
-    out.notes.push_back("the rows run newest first (" + lineName(rows.back().line) +
+    out.notes.push_back("the rows run newest first (" + lineName(rows.front().line) +
                         " is the oldest day); they are taken oldest first");
   }
   const DatePlacement placed = placeDates(written, o.in2000s);

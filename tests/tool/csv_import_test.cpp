@@ -106,7 +106,8 @@ TEST(CsvImport, NotesSayWhatWasInferred) {
     for (const ImportMessage& m : importCsv(csv, {}).notes) all += m.text + "\n";
     return all;
   };
-  EXPECT_NE(notesOf(kHeader + "1986-01-13,3,1,2,5,6\n1986-01-10,3,1,2,5,6\n").find("newest first"), std::string::npos);
+  EXPECT_NE(notesOf(kHeader + "1986-01-13,3,1,2,5,6\n1986-01-10,3,1,2,5,6\n").find("newest first (line 3 is the oldest day)"),
+            std::string::npos);
   const std::string skipped = notesOf(kHeader + "1986-01-10,3,1,2,5,6\n1986-01-11,null,,NaN,-,n/a\n,,,,,\n1986-01-13,3,1,2,5,6\n");
   EXPECT_NE(skipped.find("2 rows without values (empty or null) skipped: lines 3 and 4"), std::string::npos) << skipped;
   EXPECT_NE(notesOf(kHeader + "01/10/1986,3,1,2,5,6\n01/13/1986,3,1,2,5,6\n").find("month/day/year"), std::string::npos);
