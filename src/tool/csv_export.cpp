@@ -69,13 +69,6 @@ HistoryOutput outputOf(const HistoryDays& h, Chosen&& c) {
 
 }  // namespace
 
-std::string DayStretch::text() const {
-  if (from && to) return "from " + isoText(*from) + " to " + isoText(*to);
-  if (from) return "from " + isoText(*from) + " on";
-  if (to) return "up to " + isoText(*to);
-  return "";
-}
-
 HistoryOutput exportCsv(const HistoryDays& h, const DayStretch& stretch) {
   Chosen c = choose(h, stretch);
   const size_t first = c.first, last = c.last;

@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tool/day_stretch.h"
 #include "tool/history_days.h"
 #include "tool/trading_date.h"
 
 namespace qv {
-
-struct DayStretch {
-  std::optional<CalendarDate> from, to;  // --from, --to: both ends included
-  bool any() const { return from || to; }
-  bool holds(const CalendarDate& d) const { return (!from || !(d < *from)) && (!to || !(*to < d)); }
-  std::string text() const;  // "from 1987-01-02 to 1987-12-31"
-};
 
 struct HistoryOutput {
   std::string bytes;

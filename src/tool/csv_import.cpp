@@ -170,16 +170,6 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
   return out;
 }
 
-bool inStretch(const CalendarDate& d, const CsvImportOptions& o) {
-  return (!o.from || !(d < *o.from)) && (!o.to || !(*o.to < d));
-}
-
-std::string stretchText(const CsvImportOptions& o) {
-  if (o.from && o.to) return "from " + isoText(*o.from) + " to " + isoText(*o.to);
-  if (o.from) return "from " + isoText(*o.from) + " on";
-  return "up to " + isoText(*o.to);
-}
-
 // "1986-01-10, 1986-01-13 and 3 more".
 std::string datesList(const std::vector<CalendarDate>& dates) {
   std::string s;
@@ -210,10 +200,10 @@ CsvImport importCsv(std::string_view bytes, const CsvImportOptions& o, std::opti
   std::vector<ReadDay> kept;
   kept.reserve(prices.days.size());
   for (const ReadDay& d : prices.days)
-    if (inStretch(d.date, o)) kept.push_back(d);
+    if (o.stretch.holds(d.date)) kept.push_back(d);
   if (kept.empty())
     throw CsvError(0, 0, {},
-                   "no day " + stretchText(o) + ": the file runs from " + isoText(prices.days.front().date) + " to " +
+                   "no day " + o.stretch.text() + ": the file runs from " + isoText(prices.days.front().date) + " to " +
                        isoText(prices.days.back().date));
 
   out.days.resize(kept.size());

@@ -11,6 +11,7 @@
 
 #include "core/day_table.h"
 #include "tool/csv_table.h"
+#include "tool/day_stretch.h"
 #include "tool/trading_date.h"
 
 namespace qv {
@@ -24,7 +25,7 @@ struct CsvImportOptions {
   bool in2000s = false;       // six-digit dates that never fall back are of the 2000s
   CsvLayoutOptions layout;    // separator, --columns, --column
   std::string dateFormat;     // --date-format; empty: the forms read without help
-  std::optional<CalendarDate> from, to;  // keep only the days of this stretch
+  DayStretch stretch;         // keep only the days of this stretch
 };
 
 struct ImportedDay {

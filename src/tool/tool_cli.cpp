@@ -107,6 +107,12 @@ std::optional<CalendarDate> dateOption(const Given& g, std::string_view name) {
   return d;
 }
 
+DayStretch stretchOption(const Given& g) {
+  const DayStretch s{dateOption(g, "--from"), dateOption(g, "--to")};
+  if (s.from && s.to && *s.to < *s.from) throw BadUsage{"--to comes before --from"};
+  return s;
+}
+
 char separatorOption(const std::string& v) {
   if (v == "," || v == "comma") return ',';
   if (v == ";" || v == "semicolon") return ';';
@@ -149,9 +155,7 @@ CsvImportOptions csvOptions(const Given& g) {
     if (v->empty()) throw BadUsage{"--date-format takes a form such as '%m/%d/%Y'"};
     o.dateFormat = *v;
   }
-  o.from = dateOption(g, "--from");
-  o.to = dateOption(g, "--to");
-  if (o.from && o.to && *o.to < *o.from) throw BadUsage{"--to comes before --from"};
+  o.stretch = stretchOption(g);
   return o;
 }
 
@@ -222,8 +226,7 @@ int runCommand(const Command& cmd, const std::vector<std::string>& args, std::os
                       given.has("--replace")};
       appendCommand(r, report);
     } else if (cmd.name == "export") {
-      ExportRequest r{files[0], files[1], {dateOption(given, "--from"), dateOption(given, "--to")},
-                      given.has("--in-2000s"), force};
+      ExportRequest r{files[0], files[1], stretchOption(given), given.has("--in-2000s"), force};
       exportCommand(r, report);
     } else if (cmd.name == "png") {
       pngCommand(files[0], files[1], given.has("--native") ? PngScale::Native : PngScale::Doubled, force, report);

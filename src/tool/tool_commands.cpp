@@ -90,7 +90,7 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
   const std::vector<std::string> inputs = inputsOf(r.in, r.breadth);
   checkOutput(r.out, inputs, r.replace);
   const std::string bytes = readInput(r.in);
-  const DayStretch stretch{r.csv.from, r.csv.to};
+  const DayStretch& stretch = r.csv.stretch;
   std::string out;
   size_t days = 0;
   std::optional<CalendarDate> first, last;

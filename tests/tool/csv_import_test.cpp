@@ -172,8 +172,8 @@ TEST(CsvImport, ImplausibleRowsAreWarnedOfOrRefusedWithStrict) {
 TEST(CsvImport, StretchesAndTheCenturyForm) {
   const std::string csv = kHeader + "1999-12-30,3,1,2,5,6\n1999-12-31,3,1,2,5,6\n2000-01-03,3,1,2,5,6\n2000-01-04,3,1,2,5,6\n";
   CsvImportOptions o;
-  o.from = CalendarDate{1999, 12, 31};
-  o.to = CalendarDate{2000, 1, 3};
+  o.stretch.from = CalendarDate{1999, 12, 31};
+  o.stretch.to = CalendarDate{2000, 1, 3};
   o.century = true;
   const CsvImport r = importCsv(csv, o);
   ASSERT_EQ(r.days.size(), 2u);
@@ -183,8 +183,8 @@ TEST(CsvImport, StretchesAndTheCenturyForm) {
   const CsvImport plain = importCsv(csv, o);
   EXPECT_EQ(plain.days[1].row.date, 103.0f);
   EXPECT_NE(plain.notes.back().text.find("--century"), std::string::npos);
-  o.from = CalendarDate{2001, 1, 1};
-  o.to.reset();
+  o.stretch.from = CalendarDate{2001, 1, 1};
+  o.stretch.to.reset();
   EXPECT_THROW(importCsv(csv, o), CsvError) << "an empty stretch writes nothing";
 }
 
