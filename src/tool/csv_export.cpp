@@ -28,6 +28,21 @@ Chosen choose(const HistoryDays& h, const DayStretch& s) {
     c.warnings.push_back("the file is out of order: " + why + "; all of them are taken as the " +
                          std::to_string(p.assumedCentury) + "s");
   }
+  // Dates that fall back where the file tells their century (CYYMMDD, or
+  // after a turn): the file is out of order there.
+  if (p.centuries != DatePlacement::Centuries::Unordered) {
+    size_t falls = 0, first = 0;
+    const std::optional<CalendarDate>* previous = nullptr;
+    for (size_t i = 0; i < h.size(); ++i) {
+      if (!p.dates[i]) continue;
+      if (previous != nullptr && !(**previous < *p.dates[i]) && falls++ == 0) first = i;
+      previous = &p.dates[i];
+    }
+    if (falls > 0)
+      c.warnings.push_back("the dates do not rise at " + dayName(first) + " (" + isoText(*p.dates[first]) + ")" +
+                           (falls > 1 ? " and " + std::to_string(falls - 1) + " more days" : std::string()) +
+                           "; they are written in the file's order");
+  }
   for (size_t i = 0; i < h.size(); ++i) {
     if (p.dates[i]) continue;
     const std::string day = dayName(i) + ": " + valueText(h.file.days[i].date) + " is no date of 1900-2099";

@@ -68,6 +68,12 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   std::map<CalendarDate, size_t> held;
   for (size_t i = 0; i < file.size(); ++i) held.emplace(*p.dates[i], i);
 
+  // A file that numbers days of the 2000s YYMMDD places them by its order;
+  // a CYYMMDD date among them would make them the 1900s.
+  if (o.century && !file.centuryForm && last.year >= 2000)
+    throw AppendRefusal({}, "the file numbers its dates of the 2000s as YYMMDD (" + valueText(file.file.days.back().date) +
+                                " is " + isoText(last) + "); --century would mix in CYYMMDD numbers, which make them "
+                                "read as the 1900s: append without --century");
   const bool century = o.century || file.centuryForm;
   AppendOutcome out;
   FileHistory next;
@@ -120,7 +126,8 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
     std::string summary;
     if (gapCount > 0)
       summary = std::to_string(gapCount) + (gapCount == 1 ? " day is" : " days are") +
-                " older than the file's last day and missing from it (append adds days after the last one)";
+                " older than the file's last day and missing from it (append adds days after the last one; "
+                "--from DATE leaves out the older days of a download)";
     if (conflictCount > 0) {
       if (!summary.empty()) summary += "; ";
       summary += std::to_string(conflictCount) + (conflictCount == 1 ? " day the file holds has" : " days the file holds have") +

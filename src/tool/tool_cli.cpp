@@ -44,7 +44,7 @@ std::vector<std::string_view> csvReading(std::initializer_list<std::string_view>
 const std::vector<Command>& commands() {
   static const std::vector<Command> list = {
       {"import", importHelp, csvReading({"--from=", "--to=", "--force"})},
-      {"append", appendHelp, csvReading({"--replace"})},
+      {"append", appendHelp, csvReading({"--from=", "--to=", "--replace"})},
       {"export", exportHelp, {"--from=", "--to=", "--in-2000s", "--force", "--quiet"}},
       {"png", pngHelp, {"--native", "--force", "--quiet"}},
   };

@@ -153,8 +153,10 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
       if (!more.placed.dates[i]) failOn(inputName(r.in), dayName(i) + " has no date of 1900-2099");
       if (i > 0 && !(*more.placed.dates[i - 1] < *more.placed.dates[i]))
         failOn(inputName(r.in), "the dates do not rise at " + dayName(i));
-      days.push_back(ImportedDay{*more.placed.dates[i], more.file.days[i], static_cast<int>(i + 1), 0});
+      if (r.csv.stretch.holds(*more.placed.dates[i]))
+        days.push_back(ImportedDay{*more.placed.dates[i], more.file.days[i], static_cast<int>(i + 1), 0});
     }
+    if (days.empty()) failOn(inputName(r.in), "no day " + r.csv.stretch.text());
     o.unit = "day";
   } else {
     days = csvDays(r.in, newBytes, r.breadth, r.csv, report).days;

@@ -126,7 +126,9 @@ last day that DJ.PRN does not hold is an error. New dates are numbered as
 DJ.PRN numbers its dates (CYYMMDD if it has any, or with --century).
 Ends with a line such as
   added 21 days (1987-12-01 .. 1987-12-31), 3 already held
-)") + std::string(kCsvHelp) + R"(      --replace           held days with other values take the new values
+)") + std::string(kCsvHelp) + R"(      --from DATE         take the new days from DATE on (YYYY-MM-DD or YYYYMMDD)
+      --to DATE           take the new days up to DATE
+      --replace           held days with other values take the new values
   -h, --help              show this help
 
 Example:

@@ -450,6 +450,10 @@ TEST(ToolAppend, ConflictsAndGapsWriteNothing) {
   EXPECT_TRUE(contains(gap.err, "1987-11-01 (line 2) is older than the file's last day, 1987-11-30, and not in the file"))
       << gap.err;
   EXPECT_EQ(readBytes(dir.file("DJ.PRN")), before);
+  const ToolRun from = runTool(dir, {"append", "--from", "1987-12-01", "DJ.PRN", "gap.csv"});
+  EXPECT_EQ(from.status, 0) << from.err;
+  EXPECT_TRUE(contains(from.err, "added 2 days (1987-12-01 .. 1987-12-02)")) << from.err;
+  ASSERT_EQ(runTool(dir, {"import", "--force", "-q", "november.csv", "DJ.PRN"}).status, 0);
 
   const ToolRun replaced = runTool(dir, {"append", "--replace", "DJ.PRN", "revised.csv"});
   EXPECT_EQ(replaced.status, 0) << replaced.err;

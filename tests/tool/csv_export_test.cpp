@@ -107,6 +107,15 @@ TEST(CsvExport, ADateNumberThatIsNoDateIsWrittenAsItIsAndWarnedOf) {
       << "a stretch cannot place it";
 }
 
+TEST(CsvExport, DatesThatFallBackWhereTheCenturyIsKnownAreWarnedOf) {
+  // A CYYMMDD file with a day of 2001 typed as YYMMDD: placed in 1901.
+  const std::vector<DayRow> rows = {storedDay(1010103.0f, 3, 1, 2, 5, 6), storedDay(10104.0f, 3, 1, 2, 5, 6)};
+  const std::string file = encodeDataFile(rows);
+  const HistoryOutput csv = exportCsv(readHistory(file, false), {});
+  ASSERT_EQ(csv.warnings.size(), 1u);
+  EXPECT_EQ(csv.warnings[0], "the dates do not rise at day 2 (1901-01-04); they are written in the file's order");
+}
+
 TEST(CsvExport, StretchesAsCsvAndAsADataFile) {
   const History h = days({1987, 10, 1}, {1987, 11, 30}, [](const CalendarDate& d, int) { return d.day % 2 == 1; });
   const std::string file = h.bytes(false);

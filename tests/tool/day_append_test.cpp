@@ -97,6 +97,18 @@ TEST(DayAppend, NewDatesAreNumberedAsTheFileNumbersItsDates) {
   EXPECT_TRUE(century.notes.empty());
 }
 
+TEST(DayAppend, CenturyNumbersAreNotMixedIntoAFileThatNumbersTheTwoThousandsYymmdd) {
+  const std::vector<DayRow> held = {storedDay(991231.0f, 3, 1, 2, 5, 6), storedDay(103.0f, 3, 1, 2, 5, 6)};
+  ImportedDay next;
+  next.date = CalendarDate{2000, 1, 4};
+  next.row = storedDay(1000104.0f, 3, 1, 2, 5, 6);
+  AppendOptions century;
+  century.century = true;
+  EXPECT_THROW(appendDays(readHistory(encodeDataFile(held), false), {next}, century), AppendRefusal);
+  const AppendOutcome plain = appendDays(readHistory(encodeDataFile(held), false), {next}, {});
+  EXPECT_EQ(readDataFileDays(plain.bytes).days.back().date, 104.0f);
+}
+
 TEST(DayAppend, AFileWhoseDatesDoNotRiseIsRefused) {
   const std::vector<DayRow> held = {storedDay(860113.0f, 3, 1, 2, 5, 6), storedDay(860110.0f, 3, 1, 2, 5, 6)};
   EXPECT_THROW(appendDays(readHistory(encodeDataFile(held), false), {day(12, 1)}, {}), AppendRefusal);
