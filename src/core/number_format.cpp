@@ -51,9 +51,28 @@ bool nineDigits(float magnitude, uint32_t& digits, int& exponent) {
   for (int attempt = 0; attempt < 2; ++attempt, ++p) {
     const int s = 8 - p;  // value * 10^s has nine digits before the point
     if (s < 0 || s > 18) return false;
-    unsigned __int128 a = static_cast<unsigned __int128>(m) * kPow10[s];
     uint64_t q;
     bool up;
+    if (e2 < 0 && s <= 12) {
+      // m x 10^s < 2^64: the common case in 64 bits.
+      const uint64_t a64 = m * kPow10[s];
+      const int k = -e2;
+      const uint64_t whole = a64 >> k;
+      if (whole >= 1000000000u) continue;
+      q = whole;
+      const uint64_t rest = a64 - (whole << k);
+      const uint64_t half = uint64_t{1} << (k - 1);
+      up = rest > half || (rest == half && (q & 1u) != 0);
+      if (q < 100000000u) return false;
+      if (up && ++q == 1000000000u) {
+        q = 100000000u;
+        ++p;
+      }
+      digits = static_cast<uint32_t>(q);
+      exponent = p;
+      return true;
+    }
+    unsigned __int128 a = static_cast<unsigned __int128>(m) * kPow10[s];
     if (e2 >= 0) {
       a <<= e2;
       if (a >= 1000000000u) continue;  // p was too small
@@ -178,9 +197,18 @@ std::string formatNumber(float value) {
       seven = 1000000u;
       ++power;
     }
-    char digits[7];
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char digits[8];
+    for (int i = 5; i >= 1; i -= 2, seven /= 100) {
+      const uint32_t pair = seven % 100;
+      digits[i] = kPairs[2 * pair];
+      digits[i + 1] = kPairs[2 * pair + 1];
+    }
+    digits[0] = static_cast<char>('0' + seven);
     int n = 7;
-    for (int i = 6; i >= 0; --i, seven /= 10) digits[i] = static_cast<char>('0' + seven % 10);
     while (n > 1 && digits[n - 1] == '0') --n;
     const int p = power + 1;  // digits before the point
     char text[24];
