@@ -578,6 +578,9 @@ TEST(ToolOutputs, MessagesGiveTheSystemsReason) {
   const uid_t nobody = ::geteuid() == 0 ? 65534 : 0;
   ::chmod(dir.path().c_str(), 0777);
   const ToolRun r = runTool(dir, {"export", "DJ.PRN", "out.csv"}, 0, "/dev/null", nobody);
+  // 120 chdir, 122 setuid, 127 exec: the build may lie where nobody cannot reach it.
+  if (nobody != 0 && (r.status == 120 || r.status == 122 || r.status == 127))
+    GTEST_SKIP() << "the tool cannot run as nobody here";
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "quorvante-tool export: DJ.PRN: Permission denied\n");
 }
