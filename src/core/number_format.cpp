@@ -3,13 +3,16 @@
 //
 // Both texts round from a 9-significant-digit decimal of the float (itself
 // correctly rounded from the stored value), half up on the digit string. A
-// float converts to double exactly, so the conversion for snprintf changes no
+// float converts to double exactly, so the conversion to double changes no
 // value; no arithmetic is done in double.
 #include "core/number_format.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace qv {
@@ -23,12 +26,97 @@ struct Decimal {
 
 bool isZero(const Decimal& d) { return d.digits == "0"; }
 
+// The nine significant digits of `magnitude` (a positive float), correctly
+// rounded with ties to even, and the power of ten of the first: what
+// printf's "%.8e" gives, found with integers. The float is m x 2^e2 exactly,
+// and for the exponents taken here m x 10^s x 2^e2 fits in 128 bits, so the
+// division by 2^-e2 is a shift and its remainder decides the rounding.
+// Checked against to_chars for every float it takes (2^-37 to 2^34);
+// others return false and go the general way.
+bool nineDigits(float magnitude, uint32_t& digits, int& exponent) {
+  uint32_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int biased = static_cast<int>(bits >> 23);
+  if (biased == 0 || biased == 255) return false;  // subnormals, infinities: the general way
+  const uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+  const int e2 = biased - 150;
+  if (e2 < -60 || e2 > 10) return false;
+  // p = floor(log10(value)) is one of two values; start from the lower.
+  int p = ((e2 + 23) * 78913) >> 18;
+  static constexpr uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                        100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                        1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                        1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                        1000000000000000000ull};
+  for (int attempt = 0; attempt < 2; ++attempt, ++p) {
+    const int s = 8 - p;  // value * 10^s has nine digits before the point
+    if (s < 0 || s > 18) return false;
+    uint64_t q;
+    bool up;
+    if (e2 < 0 && s <= 12) {
+      // m x 10^s < 2^64: the common case in 64 bits.
+      const uint64_t a64 = m * kPow10[s];
+      const int k = -e2;
+      const uint64_t whole = a64 >> k;
+      if (whole >= 1000000000u) continue;
+      q = whole;
+      const uint64_t rest = a64 - (whole << k);
+      const uint64_t half = uint64_t{1} << (k - 1);
+      up = rest > half || (rest == half && (q & 1u) != 0);
+      if (q < 100000000u) return false;
+      if (up && ++q == 1000000000u) {
+        q = 100000000u;
+        ++p;
+      }
+      digits = static_cast<uint32_t>(q);
+      exponent = p;
+      return true;
+    }
+    unsigned __int128 a = static_cast<unsigned __int128>(m) * kPow10[s];
+    if (e2 >= 0) {
+      a <<= e2;
+      if (a >= 1000000000u) continue;  // p was too small
+      q = static_cast<uint64_t>(a);
+      up = false;
+    } else {
+      const int k = -e2;
+      const unsigned __int128 whole = a >> k;
+      if (whole >= 1000000000u) continue;
+      q = static_cast<uint64_t>(whole);
+      const unsigned __int128 rest = a - (whole << k);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+      up = rest > half || (rest == half && (q & 1u) != 0);
+    }
+    if (q < 100000000u) return false;  // cannot happen when the estimate is right
+    if (up && ++q == 1000000000u) {
+      q = 100000000u;
+      ++p;
+    }
+    digits = static_cast<uint32_t>(q);
+    exponent = p;
+    return true;
+  }
+  return false;
+}
+
 // The magnitude of a finite float as a 9-significant-digit decimal.
 Decimal decimalOf(float magnitude) {
   Decimal d;
   if (magnitude == 0.0f) return d;
+  uint32_t nine = 0;
+  int power = 0;
+  if (nineDigits(magnitude, nine, power)) {
+    d.digits.resize(9);
+    for (int i = 8; i >= 0; --i, nine /= 10) d.digits[static_cast<size_t>(i)] = static_cast<char>('0' + nine % 10);
+    d.point = power + 1;
+    return d;
+  }
+  // to_chars gives the text of printf's "%.8e", correctly rounded, at a
+  // fraction of its cost (the data file writes six of these a day).
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.8e", static_cast<double>(magnitude));
+  const auto written = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(magnitude),
+                                     std::chars_format::scientific, 8);
+  *written.ptr = '\0';
   // buf is "d.dddddddde+XX"
   d.digits.clear();
   d.digits += buf[0];
@@ -97,6 +185,65 @@ std::string twoDigitExponent(int e) {
 std::string formatNumber(float value) {
   if (std::isnan(value)) value = 0.0f;
   if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
+
+  // The same rules on integers, for the values nineDigits takes (nearly all
+  // a data file holds): rounding the nine digits half up at the eighth is
+  // adding 50 and dropping two.
+  uint32_t nine = 0;
+  int power = 0;
+  if (value != 0.0f && nineDigits(std::abs(value), nine, power)) {
+    uint32_t seven = (nine + 50) / 100;
+    if (seven == 10000000u) {
+      seven = 1000000u;
+      ++power;
+    }
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char digits[8];
+    for (int i = 5; i >= 1; i -= 2, seven /= 100) {
+      const uint32_t pair = seven % 100;
+      digits[i] = kPairs[2 * pair];
+      digits[i + 1] = kPairs[2 * pair + 1];
+    }
+    digits[0] = static_cast<char>('0' + seven);
+    int n = 7;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    const int p = power + 1;  // digits before the point
+    char text[24];
+    int len = 0;
+    text[len++] = value < 0.0f ? '-' : ' ';
+    if (p <= 7 && n - p <= 7) {
+      if (p >= n) {
+        for (int i = 0; i < n; ++i) text[len++] = digits[i];
+        for (int i = n; i < p; ++i) text[len++] = '0';
+      } else if (p > 0) {
+        for (int i = 0; i < p; ++i) text[len++] = digits[i];
+        text[len++] = '.';
+        for (int i = p; i < n; ++i) text[len++] = digits[i];
+      } else {
+        text[len++] = '.';
+        for (int i = 0; i < -p; ++i) text[len++] = '0';
+        for (int i = 0; i < n; ++i) text[len++] = digits[i];
+      }
+    } else {
+      text[len++] = digits[0];
+      if (n > 1) {
+        text[len++] = '.';
+        for (int i = 1; i < n; ++i) text[len++] = digits[i];
+      }
+      const int e = p - 1;
+      text[len++] = 'E';
+      text[len++] = e < 0 ? '-' : '+';
+      const int a = std::abs(e);
+      if (a >= 100) text[len++] = static_cast<char>('0' + a / 100);
+      text[len++] = static_cast<char>('0' + a / 10 % 10);
+      text[len++] = static_cast<char>('0' + a % 10);
+    }
+    text[len++] = ' ';
+    return std::string(text, static_cast<size_t>(len));
+  }
 
   std::string out(1, value < 0.0f ? '-' : ' ');
   Decimal d = decimalOf(std::abs(value));

@@ -117,6 +117,8 @@ void startUp(Session& s) {
     c.printNumber(static_cast<float>(t.fileDayCount));
     c.print("days; the last 500 are used.");
     c.lineEnd();
+    // Over the file question's instruction, which has served its turn.
+    printLineAt(c, 22, 1, "to chart earlier days: quorvante-tool import --to YYYY-MM-DD IN.PRN OUT.PRN");
   }
   printAt(c, 23, 1, "there are ");
   c.printNumber(static_cast<float>(t.dayCount));

@@ -22,6 +22,7 @@
 #include "platform/common/cp437.h"
 #include "platform/common/key.h"
 #include "platform/screen/screen.h"
+#include "tool/history_days.h"
 
 namespace qv {
 
@@ -198,17 +199,17 @@ class Typist : public KeySource {
   ScreenImage picture_;
 };
 
-// The first of days[0..end) dated `from` or later; `end` when there is none.
-size_t firstDayFrom(const std::vector<DayRow>& days, size_t end, const CalendarDate& from) {
+// The first of file days 0..end dated `from` or later; `end` when there is none.
+size_t firstDayFrom(const FileDates& dates, size_t end, const CalendarDate& from) {
   for (size_t i = 0; i < end; ++i)
-    if (const std::optional<CalendarDate> d = dateOfDay(days[i].date); d && *d >= from) return i;
+    if (dates[i] && *dates[i] >= from) return i;
   return end;
 }
 
 // Loads the file as start-up does, cut after the last day dated `to` or
 // earlier: loading then keeps the 500 days ending there. Then the days-back
 // window, typed or counted from the first day dated `from` or later.
-void loadSelected(Session& s, std::string bytes, const DaySelection& sel, const EngineNote& note) {
+void loadSelected(Session& s, std::string bytes, const DaySelection& sel, const FileDates& dates, const EngineNote& note) {
   std::optional<float> window;
   if (sel.daysBack) {
     const NumericAnswer n = parseNumericAnswer(*sel.daysBack);
@@ -224,18 +225,18 @@ void loadSelected(Session& s, std::string bytes, const DaySelection& sel, const 
     if (sel.to) {
       end = 0;
       for (size_t i = 0; i < file.days.size(); ++i)
-        if (const std::optional<CalendarDate> d = dateOfDay(file.days[i].date); d && *d <= *sel.to) end = i + 1;
+        if (dates[i] && *dates[i] <= *sel.to) end = i + 1;
       if (end == 0) throw DaySelectionError("no day is dated " + isoText(*sel.to) + " or earlier");
       bytes.resize(file.dayEnds[end - 1]);
     }
     if (sel.from) {
-      const size_t first = firstDayFrom(file.days, end, *sel.from);
+      const size_t first = firstDayFrom(dates, end, *sel.from);
       if (first == end)
         throw DaySelectionError("no day is dated " + isoText(*sel.from) + " or later" +
                                 (sel.to ? " and " + isoText(*sel.to) + " or earlier" : std::string{}));
       const size_t count = end - first;
       if (count > static_cast<size_t>(kMaxDays) && note) {
-        const std::optional<CalendarDate> start = dateOfDay(file.days[end - kMaxDays].date);
+        const std::optional<CalendarDate> start = dates[end - kMaxDays];
         note(std::to_string(count) + " days are dated from " + isoText(*sel.from) + "; the table holds the last " +
              std::to_string(kMaxDays) + (start ? ", from " + isoText(*start) : std::string{}));
       }
@@ -247,12 +248,6 @@ void loadSelected(Session& s, std::string bytes, const DaySelection& sel, const 
 }
 
 }  // namespace
-
-std::optional<CalendarDate> dateOfDay(float dateNumber) {
-  if (!(dateNumber >= 1.0f && dateNumber < 2.0e6f) || dateNumber != static_cast<float>(static_cast<int>(dateNumber)))
-    return std::nullopt;
-  return parseTradingDate(std::to_string(static_cast<int>(dateNumber)));
-}
 
 std::string indicatorName(int number) {
   std::string s = "indicator " + std::to_string(number);
@@ -289,7 +284,9 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   Console console(screen);
   Session s(console);
 
-  loadSelected(s, std::move(fileBytes), selection, note);
+  // Each file day's calendar date, centuries placed as export places them.
+  const FileDates dates = readHistory(fileBytes, false).placed.dates;
+  loadSelected(s, std::move(fileBytes), selection, dates, note);
 
   console.listenToQuestions([&typist](const QuestionAsked& q) { typist.asked(q); });
   // Main-menu choice 2: the set-up, the indicator, the chart and its save question.
@@ -303,6 +300,9 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   out.lowerEnvelope = s.lowerEnvelope;
   out.firstAveragedDay = firstAveragedDay(s.days.dayCount, s.chart.averagePeriod, s.chart.centreAverage == "Y");
   out.picture = typist.picture();
+  out.dates.assign(static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays)) + 1, std::nullopt);
+  for (size_t d = 1; d < out.dates.size(); ++d)
+    if (const size_t day = s.history.firstTableDay + d - 1; day < dates.size()) out.dates[d] = dates[day];
   if (entry != nullptr) {
     out.leadIn = leadInDays(*entry, typist.given(), s.days.dayCount);
     out.readsBreadth = readsBreadth(*entry, typist.given());

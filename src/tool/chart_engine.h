@@ -47,6 +47,9 @@ struct ChartAnswers {
   std::vector<std::string> answers;  // the indicator's own, in the order asked
 };
 
+// Each file day's calendar date (nullopt: its number names no date).
+using FileDates = std::vector<std::optional<CalendarDate>>;
+
 struct ChartOutcome {
   DayTable days;  // rows 1..dayCount as charted (row 0 the day before)
   Series indicator{};
@@ -57,11 +60,9 @@ struct ChartOutcome {
   std::vector<bool> leadIn;      // by day 0..dayCount
   bool readsBreadth = false;
   ScreenImage picture;           // the chart as saved, its save line blank
+  FileDates dates;               // by day 0..dayCount, centuries placed as export places them
 };
 
-// The calendar day a date number of the data file names (860110, 1010103),
-// or nullopt when it names none.
-std::optional<CalendarDate> dateOfDay(float dateNumber);
 
 // Notes worth knowing that are not errors (a selection cut to 500 days).
 using EngineNote = std::function<void(const std::string&)>;

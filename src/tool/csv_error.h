@@ -8,15 +8,23 @@ namespace qv {
 
 class CsvError : public std::runtime_error {
  public:
-  // column 0: the whole line; an empty name: a column the header does not name.
+  // line 0: the whole file; column 0: the whole line; an empty name: a column
+  // the header does not name.
   CsvError(int line, int column, std::string columnName, const std::string& what)
       : std::runtime_error(placed(line, column, columnName) + what), line_(line), column_(column) {}
 
   int line() const { return line_; }
   int column() const { return column_; }
+  // Which input is at fault where a command reads two (0 the first, 1 the second).
+  int file() const { return file_; }
+  CsvError& inFile(int file) {
+    file_ = file;
+    return *this;
+  }
 
  private:
   static std::string placed(int line, int column, const std::string& name) {
+    if (line == 0) return "";  // a fault of the whole file or of an option
     std::string s = "line " + std::to_string(line);
     if (column > 0) {
       s += ", column " + std::to_string(column);
@@ -26,6 +34,7 @@ class CsvError : public std::runtime_error {
   }
   int line_;
   int column_;
+  int file_ = 0;
 };
 
 }  // namespace qv

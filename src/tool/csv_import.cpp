@@ -5,177 +5,272 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <optional>
-#include <string>
+#include <cstdlib>
+#include <map>
 
 #include "tool/csv_error.h"
-#include "tool/csv_records.h"
-#include "tool/trading_date.h"
+#include "tool/csv_values.h"
+#include "tool/date_cells.h"
+#include "tool/date_placement.h"
+#include "tool/plausible_day.h"
 
 namespace qv {
 
 namespace {
 
-enum Field { kDate, kHigh, kLow, kClose, kAdvances, kDeclines, kFieldCount };
-
-constexpr std::array<const char*, kFieldCount> kFieldNames = {"date", "high", "low", "close", "advances", "declines"};
-
-// Header names compared by their letters and digits only, lower case, so
-// "Adj Close", "adj_close" and "AdjClose" are one name.
-std::string headerKey(std::string_view name) {
-  std::string key;
-  for (char c : name) {
-    if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
-    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += c;
-  }
-  return key;
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s.substr(0, 40)) + (s.size() > 40 ? "..." : "") + "\"";
 }
 
-// The field a header names; nullopt for every other column ("Open",
-// "Volume", "Adj Close", an unchanged-issues count, ...), which is ignored.
-std::optional<Field> fieldNamed(std::string_view name) {
-  const std::string k = headerKey(name);
-  if (k == "date") return kDate;
-  if (k == "high") return kHigh;
-  if (k == "low") return kLow;
-  if (k == "close") return kClose;
-  if (k == "advances" || k == "advancing" || k == "advancers" || k == "advancingissues") return kAdvances;
-  if (k == "declines" || k == "declining" || k == "decliners" || k == "decliningissues") return kDeclines;
-  return std::nullopt;
+std::string lineName(int line) { return "line " + std::to_string(line); }
+
+std::string countOf(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-using ColumnOf = std::array<int, kFieldCount>;  // 0-based column, -1 when absent
-
-ColumnOf mapHeader(const CsvRecord& header, const CsvImportOptions& options) {
-  ColumnOf column;
-  column.fill(-1);
-  for (size_t i = 0; i < header.fields.size(); ++i) {
-    const std::optional<Field> f = fieldNamed(header.fields[i]);
-    if (!f) continue;
-    const int c = static_cast<int>(i);
-    if (column[*f] >= 0)
-      throw CsvError(header.line, c + 1, header.fields[i],
-                     std::string("a second ") + kFieldNames[*f] + " column (the first is column " +
-                         std::to_string(column[*f] + 1) + ")");
-    column[*f] = c;
+// A list of lines for a note: "lines 5, 9 and 12", at most eight of them.
+std::string linesList(const std::vector<int>& lines) {
+  std::string s = lines.size() == 1 ? "line " : "lines ";
+  for (size_t i = 0; i < lines.size() && i < 8; ++i) {
+    if (i > 0) s += i + 1 == lines.size() ? " and " : ", ";
+    s += std::to_string(lines[i]);
   }
-  for (int f = kDate; f < kFieldCount; ++f) {
-    if (column[static_cast<size_t>(f)] >= 0) continue;
-    const bool breadth = f == kAdvances || f == kDeclines;
-    if (breadth && options.noBreadth) continue;
-    std::string what = std::string("the header has no \"") + kFieldNames[static_cast<size_t>(f)] + "\" column";
-    if (breadth) {
-      what += f == kAdvances ? " (nor \"advancing\")" : " (nor \"declining\")";
-      what += "; with --no-breadth a missing breadth column is written as 0";
-    }
-    if (header.fields.size() == 1 && header.fields[0].find(';') != std::string::npos)
-      what += " (fields must be separated by commas)";
-    throw CsvError(header.line, 0, {}, what);
-  }
-  return column;
+  if (lines.size() > 8) s += ", ...";
+  return s;
 }
 
-// A decimal number with at most one sign ("+" allowed as well as "-"),
-// digits, a point and an exponent; no "inf" or "nan", nothing after it.
-std::optional<float> parseValue(std::string_view text) {
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') return std::nullopt;
-  }
-  float v = 0.0f;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-struct DatedDay {
+// A day as read from one file: its date and the values of its fields.
+struct ReadDay {
   CalendarDate date;
   int line = 0;
-  int column = 0;
-  DayRow row;
+  std::array<float, kFieldCount> value{};
 };
 
-std::string quoted(const std::string& s) {
-  return "\"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
+struct ReadFile {
+  std::vector<ReadDay> days;  // oldest first
+  std::vector<std::string> notes;
+  CsvTable table;
+};
+
+float cellValue(const CsvRow& row, Field f, int column, const CsvImportOptions& o) {
+  const std::string_view text = row.cells[f];
+  const char* name = kFieldNames[f];
+  if (isNullCell(text))
+    throw CsvError(row.line, column, name,
+                   text.empty() ? std::string("empty") : quoted(text) + " stands for no value, but the row has others");
+  const std::optional<float> v = parseCsvNumber(text, o.decimalComma);
+  if (v) return *v;
+  std::string what = quoted(text) + " is not a number";
+  if (!o.decimalComma && looksLikeDecimalComma(text)) what += " (for a decimal comma give --decimal-comma)";
+  else if (o.decimalComma && parseCsvNumber(text, false)) what += " with a decimal comma (--decimal-comma)";
+  throw CsvError(row.line, column, name, what);
 }
 
-DatedDay readDay(const CsvRecord& rec, const ColumnOf& column, size_t headerFields, const CsvImportOptions& options) {
-  const int have = static_cast<int>(rec.fields.size());
-  const int want = static_cast<int>(headerFields);
-  if (have > want)
-    throw CsvError(rec.line, want + 1, {}, std::to_string(have) + " fields where the header has " + std::to_string(want));
-
-  DatedDay out;
-  out.line = rec.line;
-  out.column = column[kDate] + 1;
-  std::array<float, kFieldCount> value{};
-  for (int f = kDate; f < kFieldCount; ++f) {
-    const int c = column[static_cast<size_t>(f)];
-    if (c < 0) continue;  // a breadth column allowed to be missing
-    const char* name = kFieldNames[static_cast<size_t>(f)];
-    if (c >= have)
-      throw CsvError(rec.line, c + 1, name,
-                     "missing: the line has " + std::to_string(have) + " fields, the header " + std::to_string(want));
-    const std::string& text = rec.fields[static_cast<size_t>(c)];
-    if (text.empty()) throw CsvError(rec.line, c + 1, name, "empty");
-    if (f == kDate) {
-      const std::optional<CalendarDate> d = parseTradingDate(text);
-      if (!d)
-        throw CsvError(rec.line, c + 1, name,
-                       quoted(text) + " is not a date of 1900-2099 written YYYY-MM-DD or YYMMDD");
-      out.date = *d;
-      value[kDate] = dateNumber(*d, options.century);
-    } else {
-      const std::optional<float> v = parseValue(text);
-      if (!v) throw CsvError(rec.line, c + 1, name, quoted(text) + " is not a number");
-      value[static_cast<size_t>(f)] = *v;
-    }
+// Whether the dates, as written, run newest first: more of the steps
+// between neighbours that can be compared go down than up. A step between
+// six-digit dates more than 50 years apart may be the turn of the century
+// (991231, then 103) and counts neither way.
+bool newestFirst(const std::vector<WrittenDate>& w) {
+  size_t up = 0, down = 0;
+  for (size_t i = 1; i < w.size(); ++i) {
+    const WrittenDate& a = w[i - 1];
+    const WrittenDate& b = w[i];
+    if (a.kind != b.kind || a.kind == WrittenDate::Kind::NotADate) continue;
+    if (a.kind == WrittenDate::Kind::TwoDigitYear && std::abs(a.date.year - b.date.year) > 50) continue;
+    const bool less = a.kind == WrittenDate::Kind::Calendar ? b.date < a.date : b.number() < a.number();
+    const bool more = a.kind == WrittenDate::Kind::Calendar ? a.date < b.date : a.number() < b.number();
+    down += less ? 1 : 0;
+    up += more ? 1 : 0;
   }
-  out.row = storedDay(value[kDate], value[kHigh], value[kLow], value[kClose], value[kAdvances], value[kDeclines]);
+  return down > up;
+}
+
+// `needed` fields must have a column; the values of `wanted` ones are read where they have one.
+ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<bool, kFieldCount> needed,
+                  std::array<bool, kFieldCount> wanted) {
+  ReadFile out;
+  out.table = readCsvTable(bytes, o.layout, needed);
+  CsvTable& t = out.table;
+  std::vector<CsvRow>& rows = t.rows;
+  if (!t.skippedLines.empty())
+    out.notes.push_back(countOf(t.skippedLines.size(), "row", "rows") + " without values (empty or null) skipped: " +
+                        linesList(t.skippedLines));
+  if (rows.empty()) throw CsvError(0, 0, {}, "no row has values: every one is empty or null");
+
+  const int dateColumn = t.column[kDate];
+  std::vector<DateCell> cells(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].cells[kDate].empty()) throw CsvError(rows[i].line, dateColumn, "date", "empty");
+    cells[i] = DateCell{rows[i].line, dateColumn, rows[i].cells[kDate]};
+  }
+  DateColumn column = readDateColumn(cells, o.dateFormat);
+  if (!column.readAs.empty()) out.notes.push_back("dates read as " + column.readAs);
+  std::vector<WrittenDate>& written = column.dates;
+
+  if (!o.sort && newestFirst(written)) {
+    std::reverse(rows.begin(), rows.end());
+    std::reverse(written.begin(), written.end());
+    out.notes.push_back("the rows run newest first (" + lineName(rows.front().line) +
+                        " is the oldest day); they are taken oldest first");
+  }
+  const DatePlacement placed = placeDates(written, o.in2000s);
+  auto where = [&](size_t i) { return lineName(rows[i].line); };
+  const bool orderTellsCentury =
+      placed.centuries != DatePlacement::Centuries::None && placed.centuries != DatePlacement::Centuries::Known;
+  if (o.sort && orderTellsCentury) {
+    size_t i = 0;
+    while (written[i].kind != WrittenDate::Kind::TwoDigitYear) ++i;
+    throw CsvError(rows[i].line, dateColumn, "date",
+                   quoted(rows[i].cells[kDate]) +
+                       " is a six-digit date, which carries no century, so --sort cannot place it among the "
+                       "others: write the dates with four-digit years (YYYY-MM-DD, YYYYMMDD) or as CYYMMDD");
+  }
+  switch (placed.centuries) {
+    case DatePlacement::Centuries::None:
+    case DatePlacement::Centuries::Known:
+      break;
+    case DatePlacement::Centuries::Assumed:
+    case DatePlacement::Centuries::Turn:
+      if (placed.doubtfulTurn)
+        throw CsvError(rows[placed.turnIndex].line, dateColumn, "date", disorderText(placed, written, where, o.in2000s));
+      if (std::string note = placementNote(placed, written, where); !note.empty()) out.notes.push_back(std::move(note));
+      break;
+    case DatePlacement::Centuries::Unordered:
+      throw CsvError(rows[placed.turnIndex].line, dateColumn, "date", disorderText(placed, written, where, o.in2000s));
+  }
+
+  out.days.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ReadDay& d = out.days[i];
+    d.line = rows[i].line;
+    if (!placed.dates[i])  // 29 February of year 00 read in the 1900s
+      throw CsvError(d.line, dateColumn, "date", quoted(rows[i].cells[kDate]) + " is not a date of 1900-2099");
+    d.date = *placed.dates[i];
+    for (int f = kHigh; f < kFieldCount; ++f)
+      if (t.has(static_cast<Field>(f)) && wanted[static_cast<size_t>(f)])
+        d.value[static_cast<size_t>(f)] = cellValue(rows[i], static_cast<Field>(f), t.column[static_cast<size_t>(f)], o);
+  }
+
+  if (o.sort) std::stable_sort(out.days.begin(), out.days.end(), [](const ReadDay& a, const ReadDay& b) { return a.date < b.date; });
+  for (size_t i = 1; i < out.days.size(); ++i) {
+    const ReadDay& prev = out.days[i - 1];
+    const ReadDay& d = out.days[i];
+    if (d.date == prev.date) {
+      // After a sort or a reversal, name the later line, as the file's order would.
+      const ReadDay& later = d.line > prev.line ? d : prev;
+      const ReadDay& earlier = d.line > prev.line ? prev : d;
+      throw CsvError(later.line, dateColumn, "date",
+                     isoText(later.date) + " is the date of line " + std::to_string(earlier.line) + " too");
+    }
+    if (d.date < prev.date)
+      throw CsvError(d.line, dateColumn, "date",
+                     isoText(d.date) + " comes after " + isoText(prev.date) + " of line " + std::to_string(prev.line) +
+                         ": the rows must run oldest first or newest first throughout (--sort orders them)");
+  }
   return out;
+}
+
+// "1986-01-10, 1986-01-13 and 3 more".
+std::string datesList(const std::vector<CalendarDate>& dates) {
+  std::string s;
+  for (size_t i = 0; i < dates.size() && i < 5; ++i) s += (i > 0 ? ", " : "") + isoText(dates[i]);
+  if (dates.size() > 5) s += " and " + std::to_string(dates.size() - 5) + " more";
+  return s;
 }
 
 }  // namespace
 
-CsvImport importCsv(std::string_view bytes, const CsvImportOptions& options) {
-  const std::vector<CsvRecord> records = splitCsvRecords(bytes);
-  if (records.empty()) throw CsvError(1, 0, {}, "the file is empty: a header line and at least one day are needed");
-  const CsvRecord& header = records.front();
-  const ColumnOf column = mapHeader(header, options);
-  if (records.size() == 1) throw CsvError(header.line, 0, {}, "the header is not followed by any day");
+std::string yymmddAcrossCenturiesNote() {
+  return "the dates run into the 2000s and are written as YYMMDD numbers, which no longer rise with the dates "
+         "(2000-01-03 is 103); --century writes CYYMMDD numbers that do";
+}
 
-  std::vector<DatedDay> days;
-  days.reserve(records.size() - 1);
-  for (size_t i = 1; i < records.size(); ++i) days.push_back(readDay(records[i], column, header.fields.size(), options));
-
-  if (options.sort)
-    std::stable_sort(days.begin(), days.end(), [](const DatedDay& a, const DatedDay& b) { return a.date < b.date; });
-  for (size_t i = 1; i < days.size(); ++i) {
-    const DatedDay& prev = days[i - 1];
-    const DatedDay& d = days[i];
-    if (d.date == prev.date) {
-      // After a sort, name the later line, as the unsorted order would.
-      const DatedDay& later = d.line > prev.line ? d : prev;
-      const DatedDay& earlier = d.line > prev.line ? prev : d;
-      throw CsvError(later.line, later.column, "date",
-                     isoText(later.date) + " is the date of line " + std::to_string(earlier.line) + " too");
-    }
-    if (d.date < prev.date)
-      throw CsvError(d.line, d.column, "date",
-                     isoText(d.date) + " comes before " + isoText(prev.date) + " of line " + std::to_string(prev.line) +
-                         ": rows must be oldest first (or use --sort)");
-  }
-
+CsvImport importCsv(std::string_view bytes, const CsvImportOptions& o, std::optional<std::string_view> breadth) {
+  const bool ownBreadth = !breadth;
+  const bool breadthNeeded = ownBreadth && !o.noBreadth;
+  CsvImportOptions po = o;
+  if (breadth) po.layout.columnHeaders[kAdvances] = po.layout.columnHeaders[kDeclines] = "";
+  // With --no-breadth a breadth column the file has is still read.
+  ReadFile prices = readFile(bytes, po, {true, true, true, true, breadthNeeded, breadthNeeded},
+                             {true, true, true, true, ownBreadth, ownBreadth});
   CsvImport out;
-  out.days.reserve(days.size());
-  bool before2000 = false, from2000 = false;
-  for (const DatedDay& d : days) {
-    out.days.push_back(d.row);
-    (d.date.year >= 2000 ? from2000 : before2000) = true;
+  for (std::string& n : prices.notes) out.notes.push_back({0, std::move(n)});
+  const CsvTable& pt = prices.table;
+
+  std::vector<ReadDay> kept;
+  kept.reserve(prices.days.size());
+  for (const ReadDay& d : prices.days)
+    if (o.stretch.holds(d.date)) kept.push_back(d);
+  if (kept.empty())
+    throw CsvError(0, 0, {},
+                   "no day " + o.stretch.text() + ": the file runs from " + isoText(prices.days.front().date) + " to " +
+                       isoText(prices.days.back().date));
+
+  out.days.resize(kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    out.days[i].date = kept[i].date;
+    out.days[i].line = kept[i].line;
+    std::array<float, kFieldCount> v = kept[i].value;
+    out.days[i].row = storedDay(dateNumber(kept[i].date, o.century), v[kHigh], v[kLow], v[kClose], v[kAdvances], v[kDeclines]);
   }
-  out.numbersOutOfOrder = !options.century && before2000 && from2000;
+
+  bool breadthChecked = ownBreadth && (pt.has(kAdvances) || pt.has(kDeclines));
+  if (breadth) {
+    CsvImportOptions bo = o;
+    // --column date=, high=, low=, close= and --columns describe the price file.
+    bo.layout.columnHeaders[kDate] = bo.layout.columnHeaders[kHigh] = bo.layout.columnHeaders[kLow] =
+        bo.layout.columnHeaders[kClose] = "";
+    bo.layout.columns.clear();
+    ReadFile b;
+    try {
+      b = readFile(*breadth, bo, {true, false, false, false, true, true}, {true, false, false, false, true, true});
+    } catch (CsvError& e) {
+      throw e.inFile(1);
+    }
+    for (std::string& n : b.notes) out.notes.push_back({1, std::move(n)});
+    std::map<CalendarDate, const ReadDay*> byDate;
+    for (const ReadDay& d : b.days) byDate.emplace(d.date, &d);
+    std::vector<CalendarDate> missing;
+    for (ImportedDay& d : out.days) {
+      const auto it = byDate.find(d.date);
+      if (it == byDate.end()) {
+        missing.push_back(d.date);
+        continue;
+      }
+      d.breadthLine = it->second->line;
+      d.row = storedDay(d.row.date, d.row.high, d.row.low, d.row.close, it->second->value[kAdvances],
+                        it->second->value[kDeclines]);
+      byDate.erase(it);
+    }
+    std::vector<CalendarDate> unused;
+    for (const auto& [date, day] : byDate)
+      if (!(date < out.days.front().date) && !(out.days.back().date < date)) unused.push_back(date);
+    if (!unused.empty())
+      out.notes.push_back({1, countOf(unused.size(), "day has", "days have") + " breadth but no prices: " + datesList(unused)});
+    if (!missing.empty()) {
+      const std::string what = countOf(missing.size(), "day has", "days have") + " prices but no breadth: " + datesList(missing);
+      if (!o.noBreadth)
+        throw CsvError(0, 0, {}, what + " (--no-breadth writes 0 for them; --from and --to choose a stretch)").inFile(1);
+      out.warnings.push_back({1, what + "; written with 0 advances and 0 declines"});
+    }
+    breadthChecked = true;
+  }
+
+  for (const ImportedDay& d : out.days) {
+    const bool breadthKnown = breadthChecked && (!breadth || d.breadthLine > 0);
+    const std::optional<Implausibility> bad = implausibility(d.row, breadthKnown);
+    if (!bad) continue;
+    const bool inBreadth = breadth && (bad->field == kAdvances || bad->field == kDeclines);
+    const int line = inBreadth ? d.breadthLine : d.line;
+    if (o.strict) {
+      const int column = inBreadth ? 0 : pt.column[bad->field];
+      throw CsvError(line, column, kFieldNames[bad->field], bad->what + " (--strict refuses such rows)").inFile(inBreadth ? 1 : 0);
+    }
+    out.warnings.push_back({inBreadth ? 1 : 0, lineName(line) + ": " + bad->what});
+  }
+
+  if (!o.century && out.days.front().date.year < 2000 && out.days.back().date.year >= 2000)
+    out.notes.push_back({0, yymmddAcrossCenturiesNote()});
   return out;
 }
 

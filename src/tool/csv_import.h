@@ -1,28 +1,59 @@
-// A CSV file of daily market history as the days of a data file: columns
-// found by their header names, values checked, dates numbered as the
-// workstation keeps them. Pure: bytes in, days out.
+// A CSV file of daily market history as days of the workstation: columns
+// found by their names (or given), cells read in the download's shape,
+// dates placed in their century, the order checked (or a newest-first file
+// turned round), breadth taken from a file of its own where asked,
+// implausible rows reported. Pure: bytes in, days and messages out.
 #pragma once
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/day_table.h"
+#include "tool/csv_table.h"
+#include "tool/day_stretch.h"
+#include "tool/trading_date.h"
 
 namespace qv {
 
 struct CsvImportOptions {
-  bool noBreadth = false;  // advances and declines may be missing (then 0)
-  bool century = false;    // dates as CYYMMDD instead of YYMMDD
-  bool sort = false;       // rows in any order, sorted oldest first
+  bool noBreadth = false;     // advances and declines may be missing (then 0)
+  bool century = false;       // date numbers as CYYMMDD instead of YYMMDD
+  bool sort = false;          // rows in any order, sorted oldest first
+  bool decimalComma = false;  // "1.530,96"
+  bool strict = false;        // an implausible row is an error, not a warning
+  bool in2000s = false;       // six-digit dates that never fall back are of the 2000s
+  CsvLayoutOptions layout;    // separator, --columns, --column
+  std::string dateFormat;     // --date-format; empty: the forms read without help
+  DayStretch stretch;         // keep only the days of this stretch
+};
+
+struct ImportedDay {
+  CalendarDate date;
+  DayRow row;            // date number as options.century asks, derived fields filled in
+  int line = 0;          // its line in the CSV file
+  int breadthLine = 0;   // its line in the breadth file, 0 without one
+};
+
+// A note or warning, and which file it is about (0 the CSV, 1 the breadth file).
+struct ImportMessage {
+  int file = 0;
+  std::string text;
 };
 
 struct CsvImport {
-  std::vector<DayRow> days;  // oldest first, derived fields filled in
-  // The days run from the 1900s into the 2000s and are numbered YYMMDD, so
-  // the date numbers no longer rise with the dates (991231, then 103).
-  bool numbersOutOfOrder = false;
+  std::vector<ImportedDay> days;  // oldest first, at least one
+  std::vector<ImportMessage> notes;     // what was inferred or skipped
+  std::vector<ImportMessage> warnings;  // implausible rows (without --strict)
 };
 
-// Throws CsvError naming the line and column of the first fault.
-CsvImport importCsv(std::string_view bytes, const CsvImportOptions& options);
+// Throws CsvError at the first fault (inFile(1) for the breadth file). With
+// `breadth`, advances and declines come from that CSV, joined by date.
+CsvImport importCsv(std::string_view bytes, const CsvImportOptions& options,
+                    std::optional<std::string_view> breadth = std::nullopt);
+
+// The note for days numbered YYMMDD from the 1900s into the 2000s, whose
+// numbers then no longer rise (991231, then 103).
+std::string yymmddAcrossCenturiesNote();
 
 }  // namespace qv

@@ -1,8 +1,10 @@
-// Splitting CSV bytes into records of fields: commas between fields, fields
-// optionally in double quotes ("" for a quote inside), lines ended by LF,
-// CR LF or CR. Pure: bytes in, records out.
+// Splitting CSV bytes into records of fields: a separator between fields
+// (comma, semicolon or tab), fields optionally in double quotes ("" for a
+// quote inside), lines ended by LF, CR LF or CR. Pure: bytes in, records out.
 #pragma once
 #include <cstddef>
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +21,41 @@ struct CsvRecord {
   std::vector<std::string> fields;  // unquoted, blanks around them removed
 };
 
+// Reads the non-blank lines one at a time. A field is a view into `bytes`,
+// or, for a quoted field with "" inside, into the reader's own storage,
+// which keeps it for as long as the reader lives. Throws as
+// splitCsvRecords does.
+class CsvRecordReader {
+ public:
+  CsvRecordReader(std::string_view bytes, char separator);
+  // The next record's line number and fields; false at the end.
+  bool next(int& line, std::span<const std::string_view>& fields);
+  // Moves the storage of unquoted fields out, to keep them past the reader.
+  std::deque<std::string> takeUnquoted() { return std::move(unquoted_); }
+
+ private:
+  std::string_view bytes_;
+  char separator_;
+  size_t pos_ = 0;
+  int line_ = 0;
+  std::vector<std::string_view> fields_;
+  std::deque<std::string> unquoted_;
+};
+
 // Every non-blank line as a record. A UTF-8 byte-order mark at the start is
 // skipped. Throws CsvError for a line over kMaxCsvLineBytes, a quote left
 // open at the end of its line, or text after a closing quote.
-std::vector<CsvRecord> splitCsvRecords(std::string_view bytes);
+std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator = ',');
+
+// The first non-blank line (after a byte-order mark) and its number; line 0
+// when there is none. For telling the separator before splitting.
+struct FirstLine {
+  int line = 0;
+  std::string_view text;
+};
+FirstLine firstCsvLine(std::string_view bytes);
+
+// How often `separator` stands outside double quotes in a line.
+int countOutsideQuotes(std::string_view line, char separator);
 
 }  // namespace qv

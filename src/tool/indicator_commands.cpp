@@ -59,7 +59,7 @@ int wholeNumber(std::string_view text, int low, int high, const std::string& wha
 }
 
 CalendarDate dateOption(std::string_view option, const std::string& text) {
-  const std::optional<CalendarDate> d = parseTradingDate(text);
+  const std::optional<CalendarDate> d = parseCommandLineDate(text);
   if (!d) throw UsageError(std::string(option) + " takes a date such as 1987-10-19, not '" + text + "'");
   return *d;
 }

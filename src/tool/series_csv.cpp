@@ -32,7 +32,7 @@ std::string seriesCsv(const ChartOutcome& chart, const SeriesCsvOptions& options
   for (int d = 1; d <= days; ++d) {
     const DayRow& day = chart.days[d];
     const auto slot = static_cast<size_t>(d);
-    const std::optional<CalendarDate> date = dateOfDay(day.date);
+    const std::optional<CalendarDate>& date = chart.dates[slot];
     out += date ? isoText(*date) : workstationText(day.date);
     for (float v : {day.high, day.low, day.close}) out += ',' + text(v);
     out += ',';

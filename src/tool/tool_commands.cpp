@@ -1,95 +1,222 @@
-// The conversions. Reading and writing go through the workstation's file
+// The commands. Reading and writing go through the workstation's file
 // services and its data-file and picture code, so a file the tool writes is
-// one the workstation reads, byte for byte, and a fault it finds carries the
-// workstation's message.
+// one the workstation reads, byte for byte, and a fault it finds in a data
+// file or picture carries the workstation's message.
 #include "tool/tool_commands.h"
 
-#include <optional>
+#include <cerrno>
+#include <vector>
 
 #include "chart/picture_file.h"
 #include "core/data_file.h"
 #include "core/day_table.h"
-#include "platform/files/file_lock.h"
-#include "platform/files/file_services.h"
 #include "platform/common/program_end.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/file_probe.h"
 #include "tool/csv_error.h"
-#include "tool/csv_export.h"
+#include "tool/day_append.h"
+#include "tool/history_days.h"
 
 namespace qv {
 
 namespace {
 
-[[noreturn]] void failOn(const std::string& name, const std::string& what) { throw ToolFailure(name + ": " + what); }
+constexpr size_t kWarningsShown = 20;
 
-std::string readInput(const std::string& name) {
+void sayEach(const std::function<void(const std::string&)>& say, const std::string& file,
+             const std::vector<std::string>& lines, const char* more) {
+  if (!say) return;
+  for (size_t i = 0; i < lines.size() && i < kWarningsShown; ++i) say(file + ": " + lines[i]);
+  if (lines.size() > kWarningsShown) say(file + ": ... and " + std::to_string(lines.size() - kWarningsShown) + " " + more);
+}
+
+void say(const std::function<void(const std::string&)>& to, const std::string& line) {
+  if (to) to(line);
+}
+
+std::string daysText(size_t n) { return std::to_string(n) + (n == 1 ? " day" : " days"); }
+
+// " (1986-01-10 .. 1987-12-31)", or nothing when a date is not known.
+std::string rangeText(const std::optional<CalendarDate>& first, const std::optional<CalendarDate>& last) {
+  if (!first || !last) return {};
+  return " (" + isoText(*first) + " .. " + isoText(*last) + ")";
+}
+
+HistoryDays historyOf(const std::string& name, std::string_view bytes, bool in2000s) {
   try {
-    std::optional<std::string> bytes = readWholeFile(name);
-    if (!bytes) failOn(name, "File not found");
-    return std::move(*bytes);
+    return readHistory(bytes, in2000s);
   } catch (const ProgramEnd& e) {
-    failOn(name, e.message);
+    failOn(inputName(name), e.message);
   }
 }
 
-void writeOutput(const std::string& name, const std::string& bytes, bool replace) {
-  try {
-    // A workstation checking and rewriting this file meanwhile waits, and
-    // then sees that it changed.
-    const FileLock lock(name);
-    if (replace) {
-      writeFileAtomically(name, bytes);
-    } else if (!createFileAtomically(name, bytes)) {
-      failOn(name, "already exists (--force replaces it)");
-    }
-  } catch (const ProgramEnd& e) {
-    failOn(name, e.message);
+// Both inputs cannot be standard input.
+std::vector<std::string> inputsOf(const std::string& in, const std::string& breadth) {
+  std::vector<std::string> inputs{in};
+  if (!breadth.empty()) {
+    if (breadth == in) throw ToolUsageError("the breadth file is the input itself");
+    inputs.push_back(breadth);
   }
+  return inputs;
+}
+
+// The CSV days of `in` (and its breadth file), notes and warnings said.
+CsvImport csvDays(const std::string& in, std::string_view bytes, const std::string& breadthName,
+                  const CsvImportOptions& o, const ToolReport& report) {
+  std::string breadthBytes;
+  if (!breadthName.empty()) breadthBytes = readInput(breadthName);
+  CsvImport imported;
+  try {
+    imported = breadthName.empty() ? importCsv(bytes, o) : importCsv(bytes, o, std::string_view(breadthBytes));
+  } catch (const CsvError& e) {
+    failOn(inputName(e.file() == 1 ? breadthName : in), e.what());
+  }
+  std::vector<std::string> notes[2], warnings[2];
+  for (ImportMessage& m : imported.notes) notes[m.file].push_back(std::move(m.text));
+  for (ImportMessage& m : imported.warnings) warnings[m.file].push_back(std::move(m.text));
+  for (int f = 0; f < 2; ++f) {
+    const std::string name = inputName(f == 0 ? in : breadthName);
+    sayEach(report.note, name, notes[f], "more");
+    sayEach(report.warning, name, warnings[f], "more implausible rows (--strict refuses them)");
+  }
+  return imported;
+}
+
+void refuseIfUnused(bool given, const std::string& in, const char* option, const char* why) {
+  if (given) throw ToolUsageError(inputName(in) + " is a data file; " + option + " " + why);
 }
 
 }  // namespace
 
-void importCommand(const std::string& in, const std::string& out, const CsvImportOptions& options, bool replace,
-                   const ToolNote& note) {
-  const std::string csv = readInput(in);
-  CsvImport imported;
+void importCommand(const ImportRequest& r, const ToolReport& report) {
+  const std::vector<std::string> inputs = inputsOf(r.in, r.breadth);
+  checkOutput(r.out, inputs, r.replace);
+  const std::string bytes = readInput(r.in);
+  const DayStretch& stretch = r.csv.stretch;
+  std::string out;
+  size_t days = 0;
+  std::optional<CalendarDate> first, last;
+  if (looksLikeDataFile(bytes)) {
+    // A data file's stretch: its days copied as they are.
+    refuseIfUnused(!r.breadth.empty(), r.in, "--breadth", "is for CSV input");
+    refuseIfUnused(r.csv.century, r.in, "--century", "is for CSV input: a data file's days are copied as they are");
+    const HistoryDays h = historyOf(r.in, bytes, r.csv.in2000s);
+    HistoryOutput slice;
+    try {
+      slice = sliceDataFile(h, stretch);
+    } catch (const CsvError& e) {
+      failOn(inputName(r.in), e.what());
+    }
+    sayEach(report.note, inputName(r.in), slice.notes, "more");
+    sayEach(report.warning, inputName(r.in), slice.warnings, "more");
+    out = std::move(slice.bytes);
+    days = slice.days;
+    first = slice.first;
+    last = slice.last;
+  } else {
+    const CsvImport imported = csvDays(r.in, bytes, r.breadth, r.csv, report);
+    std::vector<DayRow> rows;
+    rows.reserve(imported.days.size());
+    for (const ImportedDay& d : imported.days) rows.push_back(d.row);
+    out = encodeDataFile(rows);
+    days = rows.size();
+    first = imported.days.front().date;
+    last = imported.days.back().date;
+  }
+  writeOutput(r.out, out, r.replace);
+  if (days > static_cast<size_t>(kMaxDays))
+    say(report.note, outputName(r.out) + ": the workstation charts the latest " + std::to_string(kMaxDays) +
+                         " days; quorvante-tool import --from/--to cuts an earlier stretch");
+  say(report.summary, outputName(r.out) + ": wrote " + daysText(days) + rangeText(first, last));
+}
+
+void appendCommand(const AppendRequest& r, const ToolReport& report) {
+  const std::vector<std::string> inputs = inputsOf(r.in, r.breadth);
+  checkDataFileToRewrite(r.dataFile, inputs);
+  // Held from the read of the data file to the new one in its place, so a
+  // workstation writing meanwhile waits and then builds on our days, never
+  // the other way round.
+  const FileLock lock(r.dataFile);
+  const std::string fileBytes = readInput(r.dataFile);
+  if (!looksLikeDataFile(fileBytes))
+    failOn(r.dataFile, "is not a data file (its first line is not one number); the data file comes first, as in "
+                       "quorvante-tool append DJ.PRN new.csv");
+  const HistoryDays file = historyOf(r.dataFile, fileBytes, r.csv.in2000s);
+  const std::string newBytes = readInput(r.in);
+
+  std::vector<ImportedDay> days;
+  AppendOptions o;
+  o.replace = r.replace;
+  o.century = r.csv.century;
+  if (looksLikeDataFile(newBytes)) {
+    refuseIfUnused(!r.breadth.empty(), r.in, "--breadth", "is for CSV input");
+    const HistoryDays more = historyOf(r.in, newBytes, r.csv.in2000s);
+    if (more.placed.centuries == DatePlacement::Centuries::Unordered || more.placed.doubtfulTurn)
+      failOn(inputName(r.in), "its dates cannot be placed: " + disorderText(more.placed, more.written, dayName, r.csv.in2000s));
+    if (std::string note = placementNote(more.placed, more.written, dayName); !note.empty())
+      say(report.note, inputName(r.in) + ": " + note);
+    for (size_t i = 0; i < more.size(); ++i) {
+      if (!more.placed.dates[i]) failOn(inputName(r.in), dayName(i) + " has no date of 1900-2099");
+      if (i > 0 && !(*more.placed.dates[i - 1] < *more.placed.dates[i]))
+        failOn(inputName(r.in), "the dates do not rise at " + dayName(i));
+      if (r.csv.stretch.holds(*more.placed.dates[i]))
+        days.push_back(ImportedDay{*more.placed.dates[i], more.file.days[i], static_cast<int>(i + 1), 0});
+    }
+    if (days.empty()) failOn(inputName(r.in), "no day " + r.csv.stretch.text());
+    o.unit = "day";
+  } else {
+    days = csvDays(r.in, newBytes, r.breadth, r.csv, report).days;
+  }
+
+  AppendOutcome outcome;
   try {
-    imported = importCsv(csv, options);
+    outcome = appendDays(file, days, o);
+  } catch (const AppendRefusal& e) {
+    throw ToolFailure(r.dataFile + ": " + e.what(), e.details);
+  }
+  for (const std::string& n : outcome.notes) say(report.note, r.dataFile + ": " + n);
+  if (!outcome.bytes.empty()) writeOutput(r.dataFile, outcome.bytes, true, OutputLock::HeldByCaller);
+
+  std::string s = r.dataFile + ": added " + (outcome.added == 0 ? "no days" : daysText(outcome.added)) +
+                  rangeText(outcome.firstAdded, outcome.lastAdded);
+  if (outcome.held > 0) s += ", " + std::to_string(outcome.held) + " already held";
+  if (outcome.replaced > 0) s += ", " + std::to_string(outcome.replaced) + " replaced";
+  say(report.summary, s);
+}
+
+void exportCommand(const ExportRequest& r, const ToolReport& report) {
+  checkOutput(r.out, std::vector<std::string>{r.in}, r.replace);
+  const std::string bytes = readInput(r.in);
+  const HistoryDays h = historyOf(r.in, bytes, r.in2000s);
+  HistoryOutput csv;
+  try {
+    csv = exportCsv(h, r.stretch);
   } catch (const CsvError& e) {
-    failOn(in, e.what());
+    failOn(inputName(r.in), e.what());
   }
-  writeOutput(out, encodeDataFile(imported.days), replace);
-
-  if (imported.numbersOutOfOrder && note)
-    note("the dates run into the 2000s and are written as YYMMDD numbers, which no longer rise with the "
-         "dates (2000-01-03 is 103); --century writes CYYMMDD numbers that do");
-  if (imported.days.size() > static_cast<size_t>(kMaxDays) && note)
-    note(std::to_string(imported.days.size()) + " days written; the workstation works on the latest " +
-         std::to_string(kMaxDays));
+  sayEach(report.note, inputName(r.in), csv.notes, "more");
+  sayEach(report.warning, inputName(r.in), csv.warnings, "more days without a date");
+  writeOutput(r.out, csv.bytes, r.replace);
+  say(report.summary, outputName(r.out) + ": wrote " + daysText(csv.days) + rangeText(csv.first, csv.last));
 }
 
-void exportCommand(const std::string& in, const std::string& out, bool replace) {
-  const std::string bytes = readInput(in);
-  DataFileDays file;
-  try {
-    file = readDataFileDays(bytes);
-  } catch (const ProgramEnd& e) {
-    failOn(in, e.message);
-  }
-  writeOutput(out, exportCsv(file.days), replace);
-}
-
-void pngCommand(const std::string& in, const std::string& out, PngScale scale, bool replace) {
-  const std::string name = pictureFileName(in);
+void pngCommand(const std::string& in, const std::string& out, PngScale scale, bool replace, const ToolReport& report) {
+  const std::string name = in == kStandardStream ? in : pictureFileName(in);
+  checkOutput(out, std::vector<std::string>{name}, replace);
+  if (out == kStandardStream && standardOutputIsTerminal())
+    failOn(outputName(out), "is a terminal; a PNG image goes to a file or a pipe");
   ScreenImage image;
   try {
-    // Read no further than the header says, whatever the file is.
-    const std::optional<std::string> bytes = readPictureFile(name, false);
-    if (!bytes) failOn(name, "File not found");
+    // Read no further than the header says, whatever the file (or the
+    // stream on standard input) is.
+    const std::optional<std::string> bytes = readPictureFile(name == kStandardStream ? "/dev/stdin" : name, false);
+    if (!bytes) failOn(inputName(name), systemErrorText(ENOENT));
     decodePicture(*bytes, image);
   } catch (const ProgramEnd& e) {
-    failOn(name, e.message);
+    failOn(inputName(name), e.message);
   }
   writeOutput(out, encodeRasterPng(image, scale), replace);
+  say(report.summary, outputName(out) + ": wrote a 640 x " + (scale == PngScale::Native ? "200" : "400") + " image");
 }
 
 }  // namespace qv

@@ -1,28 +1,50 @@
-// The three conversions of the companion command, each from an input file
-// to an output file written all-or-nothing.
+// The commands of the companion command, each from its inputs to one output
+// written all-or-nothing, with what it did and noticed said through a report.
 #pragma once
 #include <functional>
-#include <stdexcept>
 #include <string>
 
-#include "tool/csv_import.h"
 #include "platform/encoders/png_encoder.h"
+#include "tool/csv_export.h"
+#include "tool/csv_import.h"
+#include "tool/tool_files.h"
 
 namespace qv {
 
-// A conversion that could not be done; the text names the file at fault.
-struct ToolFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// Where a command says things: each a line without the program's name.
+struct ToolReport {
+  std::function<void(const std::string&)> summary;  // what was done, once at the end
+  std::function<void(const std::string&)> note;     // what was inferred or skipped
+  std::function<void(const std::string&)> warning;  // what looks wrong but was taken
 };
 
-// Where a conversion says things worth knowing that are not errors.
-using ToolNote = std::function<void(const std::string&)>;
+struct ImportRequest {
+  std::string in, out;
+  std::string breadth;  // a CSV of advances and declines; empty: none
+  CsvImportOptions csv;
+  bool replace = false;  // --force
+};
 
-// Each throws ToolFailure and writes nothing when it fails. Without
-// `replace`, an existing output file is a failure and stays as it is.
-void importCommand(const std::string& in, const std::string& out, const CsvImportOptions& options, bool replace,
-                   const ToolNote& note);
-void exportCommand(const std::string& in, const std::string& out, bool replace);
-void pngCommand(const std::string& in, const std::string& out, PngScale scale, bool replace);
+struct AppendRequest {
+  std::string dataFile, in;
+  std::string breadth;
+  CsvImportOptions csv;
+  bool replace = false;  // --replace: held days with other values take the new ones
+};
+
+struct ExportRequest {
+  std::string in, out;
+  DayStretch stretch;
+  bool in2000s = false;
+  bool replace = false;
+};
+
+// Each throws ToolFailure (or ToolUsageError) and writes nothing when it
+// fails. Without `replace`, an existing output file is a failure and stays
+// as it is.
+void importCommand(const ImportRequest& r, const ToolReport& report);
+void appendCommand(const AppendRequest& r, const ToolReport& report);
+void exportCommand(const ExportRequest& r, const ToolReport& report);
+void pngCommand(const std::string& in, const std::string& out, PngScale scale, bool replace, const ToolReport& report);
 
 }  // namespace qv

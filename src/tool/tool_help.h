@@ -6,6 +6,7 @@ namespace qv {
 
 std::string_view toolHelp();
 std::string_view importHelp();
+std::string_view appendHelp();
 std::string_view exportHelp();
 std::string_view pngHelp();
 

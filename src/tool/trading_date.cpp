@@ -2,16 +2,19 @@
 // date number is below 2^24, so the float it becomes is exact.
 #include "tool/trading_date.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace qv {
 
 namespace {
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
-    if (c < '0' || c > '9') return false;
+    if (!isDigit(c)) return false;
   return true;
 }
 
@@ -28,31 +31,111 @@ int daysInMonth(int y, int m) {
   return m == 2 && leapYear(y) ? 29 : kDays[m - 1];
 }
 
-std::optional<CalendarDate> checked(int y, int m, int d) {
-  if (y < kFirstYear || y > kLastYear || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return std::nullopt;
-  return CalendarDate{y, m, d};
+// A YYMMDD date: the month and day must exist in some century (29 February
+// of year 00 only in 2000, which placing the date checks again).
+WrittenDate twoDigitYear(int n) {
+  WrittenDate w;
+  const int yy = n / 10000, m = n / 100 % 100, d = n % 100;
+  if (m < 1 || m > 12 || d < 1 || d > daysInMonth(2000 + yy, m)) return w;
+  w.kind = WrittenDate::Kind::TwoDigitYear;
+  w.date = {yy, m, d};
+  return w;
+}
+
+WrittenDate calendar(std::optional<CalendarDate> d, bool centuryDigit = false) {
+  WrittenDate w;
+  if (!d) return w;
+  w.kind = WrittenDate::Kind::Calendar;
+  w.date = *d;
+  w.centuryDigit = centuryDigit;
+  return w;
+}
+
+WrittenDate centuryNumber(int n) {
+  const int century = n / 1000000;
+  if (century > 1) return {};
+  return calendar(realDate(1900 + 100 * century + n / 10000 % 100, n / 100 % 100, n % 100), true);
 }
 
 }  // namespace
 
-std::optional<CalendarDate> parseTradingDate(std::string_view t) {
+std::optional<CalendarDate> realDate(int y, int m, int d) {
+  if (y < kFirstYear || y > kLastYear || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return std::nullopt;
+  return CalendarDate{y, m, d};
+}
+
+WrittenDate writtenDateOfNumber(float number) {
+  if (!(number >= 0.0f) || number >= 2000000.0f || std::floor(number) != number) return {};
+  const int n = static_cast<int>(number);
+  return n >= 1000000 ? centuryNumber(n) : twoDigitYear(n);
+}
+
+WrittenDate writtenDateOfText(std::string_view t) {
+  // Year first, then month and day of one or two digits each.
+  if (t.size() >= 8 && t.size() <= 10 && allDigits(t.substr(0, 4)) && (t[4] == '-' || t[4] == '/' || t[4] == '.')) {
+    const size_t second = t.find(t[4], 5);
+    if (second == std::string_view::npos) return {};
+    const std::string_view m = t.substr(5, second - 5), d = t.substr(second + 1);
+    if (m.empty() || m.size() > 2 || d.empty() || d.size() > 2 || !allDigits(m) || !allDigits(d)) return {};
+    return calendar(realDate(digitsValue(t.substr(0, 4)), digitsValue(m), digitsValue(d)));
+  }
+  if (!allDigits(t)) return {};
+  if (t.size() == 8) return calendar(realDate(digitsValue(t.substr(0, 4)), digitsValue(t.substr(4, 2)), digitsValue(t.substr(6, 2))));
+  if (t.size() == 7) return centuryNumber(digitsValue(t));
+  if (t.size() <= 6) return twoDigitYear(digitsValue(t));
+  return {};
+}
+
+bool isTimeOfDay(std::string_view t) {
+  size_t i = 0;
+  auto digits = [&](size_t least, size_t most) {
+    size_t n = 0;
+    while (i < t.size() && isDigit(t[i]) && n < most) ++i, ++n;
+    return n >= least;
+  };
+  if (!digits(1, 2) || i >= t.size() || t[i] != ':') return false;
+  ++i;
+  if (!digits(2, 2)) return false;
+  if (i < t.size() && t[i] == ':') {
+    ++i;
+    if (!digits(2, 2)) return false;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+      ++i;
+      if (!digits(1, 9)) return false;
+    }
+  }
+  while (i < t.size() && t[i] == ' ') ++i;
+  std::string_view rest = t.substr(i);
+  if (rest == "AM" || rest == "PM" || rest == "am" || rest == "pm") return true;
+  if (rest.empty() || rest == "Z" || rest == "UTC" || rest == "GMT") return true;
+  if (rest[0] == '+' || rest[0] == '-') {
+    rest.remove_prefix(1);
+    if (rest.size() == 5 && rest[2] == ':') return allDigits(rest.substr(0, 2)) && allDigits(rest.substr(3));
+    return (rest.size() == 4 || rest.size() == 2) && allDigits(rest);
+  }
+  return false;
+}
+
+std::string_view withoutTimeOfDay(std::string_view t) {
+  const size_t colon = t.find(':');
+  if (colon == std::string_view::npos) return t;
+  size_t start = colon;
+  while (start > 0 && isDigit(t[start - 1]) && colon - start < 2) --start;
+  if (start == 0 || (t[start - 1] != ' ' && t[start - 1] != 'T')) return t;
+  if (!isTimeOfDay(t.substr(start))) return t;
+  size_t end = start - 1;
+  while (end > 0 && t[end - 1] == ' ') --end;
+  return t.substr(0, end);
+}
+
+std::optional<CalendarDate> parseCommandLineDate(std::string_view t) {
   if (t.size() == 10 && t[4] == '-' && t[7] == '-') {
     const std::string_view y = t.substr(0, 4), m = t.substr(5, 2), d = t.substr(8, 2);
     if (!allDigits(y) || !allDigits(m) || !allDigits(d)) return std::nullopt;
-    return checked(digitsValue(y), digitsValue(m), digitsValue(d));
+    return realDate(digitsValue(y), digitsValue(m), digitsValue(d));
   }
-  if (!allDigits(t) || t.size() > 7) return std::nullopt;
-  const int n = digitsValue(t);
-  const int yy = n / 10000 % 100;
-  int year = 0;
-  if (t.size() == 7) {
-    const int century = n / 1000000;
-    if (century > 1) return std::nullopt;
-    year = 1900 + 100 * century + yy;
-  } else {
-    year = (yy >= kTwoDigitYearPivot ? 1900 : 2000) + yy;
-  }
-  return checked(year, n / 100 % 100, n % 100);
+  if (t.size() == 8 && allDigits(t)) return realDate(digitsValue(t.substr(0, 4)), digitsValue(t.substr(4, 2)), digitsValue(t.substr(6, 2)));
+  return std::nullopt;
 }
 
 float dateNumber(const CalendarDate& d, bool withCentury) {

@@ -134,6 +134,8 @@ TEST(StartUp, ALongerHistoryIsToldAndItsLast500DaysAreUsed) {
   startUp(r.session);
   EXPECT_EQ(cells(r.row(11, 1), 32, 14), "DATA NO: 600  ");
   EXPECT_EQ(r.row(21, 1), pad80("                   the file holds 600 days; the last 500 are used."));
+  EXPECT_EQ(r.row(22, 1), pad80("to chart earlier days: quorvante-tool import --to YYYY-MM-DD IN.PRN OUT.PRN"))
+      << "the way to an earlier stretch, over the file question's instruction";
   EXPECT_EQ(r.row(23, 1), pad80("there are  500  days data."));
   EXPECT_EQ(r.session.days.dayCount, 500);
   EXPECT_TRUE(sameStoredFields(r.session.days[1], sampleDay(101)));

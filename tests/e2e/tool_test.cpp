@@ -1,14 +1,18 @@
 // The companion command as users run it: the built quorvante-tool binary,
 // its exit statuses and streams, the round trip of the bundled sample, the
-// refusal to replace or half-write files, and PNG images checked by an
-// independent decoder (netpbm's pngtopnm).
+// monthly update, the refusal to replace, half-write or write into what is
+// not a regular file, a kill in the middle of a write, and PNG images
+// checked by an independent decoder (netpbm's pngtopnm).
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +43,8 @@ struct ToolRun {
 // Runs the tool in `dir` with the given arguments; a positive `fileLimit`
 // caps the size of any file it writes (a full disk, for all-or-nothing
 // tests). Its streams go to pipes, which the limit does not touch.
-ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t fileLimit = 0) {
+ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t fileLimit = 0,
+                const std::string& stdinFile = "/dev/null", uid_t asUser = 0) {
   int outPipe[2], errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
   const pid_t pid = ::fork();
@@ -48,6 +53,9 @@ ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t
     ::dup2(errPipe[1], 2);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
     if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+    const int in = ::open(stdinFile.c_str(), O_RDONLY);
+    if (in < 0 || ::dup2(in, 0) < 0) ::_exit(121);
+    if (asUser != 0 && (::setgid(asUser) != 0 || ::setuid(asUser) != 0)) ::_exit(122);
     if (fileLimit > 0) {
       std::signal(SIGXFSZ, SIG_IGN);
       rlimit lim{fileLimit, fileLimit};
@@ -116,12 +124,13 @@ TEST(ToolImportExport, TheSampleMakesTheBundledDataFileAndComesBackAtSevenDigits
   const ToolRun imp = runTool(dir, {"import", csvPath, "DJ.PRN"});
   ASSERT_EQ(imp.status, 0) << imp.err;
   EXPECT_EQ(imp.out, "");
-  EXPECT_EQ(imp.err, "");
+  EXPECT_EQ(imp.err, "quorvante-tool import: DJ.PRN: wrote 500 days (1986-01-10 .. 1987-12-31)\n");
   EXPECT_EQ(readBytes(dir.file("DJ.PRN")), readBytes(std::string(QV_SOURCE_DIR) + "/data/DJ.PRN"))
       << "data/DJ.PRN is what import makes of the sample";
 
-  const ToolRun exp = runTool(dir, {"export", "DJ.PRN", "back.csv"});
+  const ToolRun exp = runTool(dir, {"export", "-q", "DJ.PRN", "back.csv"});
   ASSERT_EQ(exp.status, 0) << exp.err;
+  EXPECT_EQ(exp.err, "") << "--quiet leaves out the closing line";
   const auto original = csvRows(readBytes(csvPath));
   const auto back = csvRows(readBytes(dir.file("back.csv")));
   ASSERT_EQ(back.size(), original.size());
@@ -129,10 +138,12 @@ TEST(ToolImportExport, TheSampleMakesTheBundledDataFileAndComesBackAtSevenDigits
   ASSERT_EQ(original[0], back[0]) << "the sample has the columns in the same order";
   for (size_t i = 1; i < original.size(); ++i) {
     ASSERT_EQ(back[i].size(), 6u) << "line " << i + 1;
-    const std::string& iso = original[i][0];  // YYYY-MM-DD of the 1900s
-    EXPECT_EQ(back[i][0], iso.substr(2, 2) + iso.substr(5, 2) + iso.substr(8, 2)) << "line " << i + 1;
+    EXPECT_EQ(back[i][0], original[i][0]) << "line " << i + 1;
     for (size_t c = 1; c < 6; ++c) EXPECT_EQ(back[i][c], sevenDigits(original[i][c])) << "line " << i + 1;
   }
+  // And the CSV makes the same data file again.
+  ASSERT_EQ(runTool(dir, {"import", "--quiet", "back.csv", "AGAIN.PRN"}).status, 0);
+  EXPECT_EQ(readBytes(dir.file("AGAIN.PRN")), readBytes(dir.file("DJ.PRN")));
 }
 
 TEST(ToolImportExport, DatesFromTwoThousandOnWithAndWithoutTheCentury) {
@@ -141,13 +152,18 @@ TEST(ToolImportExport, DatesFromTwoThousandOnWithAndWithoutTheCentury) {
   const ToolRun plain = runTool(dir, {"import", "in.csv", "PLAIN.PRN"});
   EXPECT_EQ(plain.status, 0);
   EXPECT_TRUE(contains(plain.err, "note:") && contains(plain.err, "--century")) << plain.err;
-  const ToolRun century = runTool(dir, {"import", "--century", "in.csv", "CENT.PRN"});
+  const ToolRun century = runTool(dir, {"import", "--century", "--quiet", "in.csv", "CENT.PRN"});
   EXPECT_EQ(century.status, 0);
   EXPECT_EQ(century.err, "");
-  ASSERT_EQ(runTool(dir, {"export", "PLAIN.PRN", "plain.csv"}).status, 0);
+  EXPECT_TRUE(contains(readBytes(dir.file("PLAIN.PRN")), " 103 \r\n"));
+  EXPECT_TRUE(contains(readBytes(dir.file("CENT.PRN")), " 1000103 \r\n"));
+  const ToolRun plainBack = runTool(dir, {"export", "PLAIN.PRN", "plain.csv"});
+  ASSERT_EQ(plainBack.status, 0);
+  EXPECT_TRUE(contains(plainBack.err, "note: PLAIN.PRN: six-digit dates carry no century; they fall back from 991231 (day 1)"))
+      << "the inferred century is said: " << plainBack.err;
   ASSERT_EQ(runTool(dir, {"export", "CENT.PRN", "cent.csv"}).status, 0);
-  EXPECT_EQ(csvRows(readBytes(dir.file("plain.csv")))[2][0], "103");
-  EXPECT_EQ(csvRows(readBytes(dir.file("cent.csv")))[2][0], "1000103");
+  EXPECT_EQ(csvRows(readBytes(dir.file("plain.csv")))[2][0], "2000-01-03");
+  EXPECT_EQ(csvRows(readBytes(dir.file("cent.csv")))[2][0], "2000-01-03");
 }
 
 TEST(ToolCommandLine, HelpVersionAndBadUsage) {
@@ -159,7 +175,7 @@ TEST(ToolCommandLine, HelpVersionAndBadUsage) {
     EXPECT_TRUE(contains(r.out, "Usage: quorvante-tool COMMAND")) << r.out;
     EXPECT_EQ(r.err, "");
   }
-  for (const std::string cmd : {"import", "export", "png"}) {
+  for (const std::string cmd : {"import", "append", "export", "png"}) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {cmd, "--help"}, {cmd, "a", "--help", "--bogus"}, {"help", cmd}}) {
       const ToolRun r = runTool(dir, args);
@@ -179,7 +195,10 @@ TEST(ToolCommandLine, HelpVersionAndBadUsage) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"convert", "a", "b"}, {"--bogus"}, {"import", "in.csv"}, {"import", "in.csv", "A.PRN", "B.PRN"},
            {"import", "--native", "in.csv", "A.PRN"}, {"export", "--sort", "a", "b"}, {"png", "--century", "a", "b"},
-           {"help", "nothing"}}) {
+           {"help", "nothing"}, {"import", "--from", "1987-13-01", "in.csv", "A.PRN"},
+           {"import", "--column", "clse=Price", "in.csv", "A.PRN"}, {"import", "--separator", "|", "in.csv", "A.PRN"},
+           {"import", "in.csv", "A.PRN", "--date-format"}, {"import", "--breadth", "in.csv", "in.csv", "A.PRN"},
+           {"append", "-", "in.csv"}, {"export", "--quiet=yes", "a", "b"}}) {
     const ToolRun r = runTool(dir, args);
     EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
     EXPECT_EQ(r.out, "");
@@ -200,13 +219,16 @@ TEST(ToolImportExport, BadInputNamesTheFileLineAndColumnAndWritesNothing) {
   EXPECT_TRUE(contains(r.err, "bad.csv: line 3, column 3 (low): \"x\" is not a number")) << r.err;
   const ToolRun missing = runTool(dir, {"import", "none.csv", "OUT.PRN"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_TRUE(contains(missing.err, "none.csv: File not found")) << missing.err;
+  EXPECT_EQ(missing.err, "quorvante-tool import: none.csv: No such file or directory\n");
+  std::filesystem::create_directory(dir.file("folder"));
+  const ToolRun folder = runTool(dir, {"export", "folder", "out.csv"});
+  EXPECT_EQ(folder.err, "quorvante-tool export: folder: Is a directory\n");
   // A data file that ends inside a day gets the workstation's message.
   writeBytes(dir.file("SHORT.PRN"), " 860110 \r\n 3 \r\n\x1A");
   const ToolRun shortFile = runTool(dir, {"export", "SHORT.PRN", "out.csv"});
   EXPECT_EQ(shortFile.status, 1);
   EXPECT_TRUE(contains(shortFile.err, "SHORT.PRN: Input past end")) << shortFile.err;
-  EXPECT_EQ(dir.entryCount(), 2u) << "only the two inputs: no output, no temporary file";
+  EXPECT_EQ(dir.entryCount(), 3u) << "only the inputs: no output, no temporary file";
 }
 
 TEST(ToolImportExport, NeverReplacesWithoutForceAndNeverHalfWrites) {
@@ -229,13 +251,13 @@ TEST(ToolImportExport, NeverReplacesWithoutForceAndNeverHalfWrites) {
   // The disk fills while the new file is written: the old one stays whole.
   const ToolRun full = runTool(dir, {"import", "--force", "good.csv", "OUT.PRN"}, /*fileLimit=*/30);
   EXPECT_EQ(full.status, 1);
-  EXPECT_TRUE(contains(full.err, "OUT.PRN: Disk full")) << full.err;
+  EXPECT_TRUE(contains(full.err, "OUT.PRN: File too large")) << full.err;
   EXPECT_EQ(readBytes(dir.file("OUT.PRN")), "old");
   EXPECT_EQ(dir.entryCount(), 3u) << "no temporary file left behind";
 
   const ToolRun noDir = runTool(dir, {"import", "good.csv", "no/such/OUT.PRN"});
   EXPECT_EQ(noDir.status, 1);
-  EXPECT_TRUE(contains(noDir.err, "Bad file name")) << noDir.err;
+  EXPECT_TRUE(contains(noDir.err, "no/such/OUT.PRN: No such file or directory")) << noDir.err;
 
   const ToolRun replaced = runTool(dir, {"import", "good.csv", "OUT.PRN", "--force"});
   EXPECT_EQ(replaced.status, 0) << replaced.err;
@@ -337,7 +359,7 @@ TEST(ToolPng, BadPictureFilesGetTheWorkstationsMessages) {
     const char* name;
     const char* says;
   };
-  for (const Case& c : {Case{"MISSING", "MISSING.BAS: File not found"}, Case{"WRONG", "WRONG.BAS: Bad file mode"},
+  for (const Case& c : {Case{"MISSING", "MISSING.BAS: No such file or directory"}, Case{"WRONG", "WRONG.BAS: Bad file mode"},
                         Case{"EMPTY.BAS", "EMPTY.BAS: Input past end"}, Case{"HEADER", "HEADER.BAS: Input past end"},
                         Case{"CUT", "CUT.BAS: Input past end"}}) {
     const ToolRun r = runTool(dir, {"png", c.name, "out.png"});
@@ -361,6 +383,206 @@ TEST(ToolPng, BadPictureFilesGetTheWorkstationsMessages) {
     for (int x = 0; x < 640; ++x)
       if (img.white[static_cast<size_t>(y * 640 + x)] != (y % 2 == 0 && picture.pixel(x, y))) ++wrong;
   EXPECT_EQ(wrong, 0) << "the even rows come from the file, the odd ones stay black";
+}
+
+// A month of made-up days, 1987-11-02 .. 1987-12-31 (weekdays), as CSV lines.
+std::string monthLines(int month, int fromDay, int toDay, float closeOffset = 0.0f) {
+  std::string s;
+  for (int d = fromDay; d <= toDay; ++d) {
+    char buf[96];
+    const int k = month * 100 + d;
+    std::snprintf(buf, sizeof buf, "1987-%02d-%02d,%d.5,%d,%g,%d,%d\n", month, d, k + 2, k, static_cast<double>(static_cast<float>(k) + 1.0f + closeOffset),
+                  700 + d, 800 - d);
+    s += buf;
+  }
+  return s;
+}
+
+const std::string kCsvHeader = "date,high,low,close,advances,declines\n";
+
+TEST(ToolAppend, TheMonthlyUpdate) {
+  TempDir dir;
+  writeBytes(dir.file("november.csv"), kCsvHeader + monthLines(11, 2, 30));
+  ASSERT_EQ(runTool(dir, {"import", "-q", "november.csv", "DJ.PRN"}).status, 0);
+  const std::string november = readBytes(dir.file("DJ.PRN"));
+
+  // December's download repeats the last three days of November.
+  writeBytes(dir.file("december.csv"), kCsvHeader + monthLines(11, 28, 30) + monthLines(12, 1, 31));
+  const ToolRun r = runTool(dir, {"append", "DJ.PRN", "december.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "quorvante-tool append: DJ.PRN: added 31 days (1987-12-01 .. 1987-12-31), 3 already held\n");
+  const std::string both = readBytes(dir.file("DJ.PRN"));
+  EXPECT_EQ(both.substr(0, november.size() - 1), november.substr(0, november.size() - 1))
+      << "November keeps its bytes";
+  EXPECT_EQ(both.back(), '\x1A');
+  EXPECT_EQ(std::count(both.begin(), both.end(), '\x1A'), 1);
+
+  const ToolRun again = runTool(dir, {"append", "DJ.PRN", "december.csv"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.err, "quorvante-tool append: DJ.PRN: added no days, 34 already held\n");
+  EXPECT_EQ(readBytes(dir.file("DJ.PRN")), both);
+
+  // Another data file works as the new days too (what `cat` could not do).
+  writeBytes(dir.file("january.csv"), kCsvHeader + "1988-01-04,1,0.5,0.75,1,2\n");
+  ASSERT_EQ(runTool(dir, {"import", "-q", "january.csv", "JAN.PRN"}).status, 0);
+  const ToolRun prn = runTool(dir, {"append", "DJ.PRN", "JAN.PRN"});
+  EXPECT_EQ(prn.err, "quorvante-tool append: DJ.PRN: added 1 day (1988-01-04 .. 1988-01-04)\n");
+}
+
+TEST(ToolAppend, ConflictsAndGapsWriteNothing) {
+  TempDir dir;
+  writeBytes(dir.file("november.csv"), kCsvHeader + monthLines(11, 2, 30));
+  ASSERT_EQ(runTool(dir, {"import", "-q", "november.csv", "DJ.PRN"}).status, 0);
+  const std::string before = readBytes(dir.file("DJ.PRN"));
+
+  writeBytes(dir.file("revised.csv"), kCsvHeader + monthLines(11, 29, 30, 0.25f) + monthLines(12, 1, 2));
+  const ToolRun conflict = runTool(dir, {"append", "DJ.PRN", "revised.csv"});
+  EXPECT_EQ(conflict.status, 1);
+  EXPECT_TRUE(contains(conflict.err, "quorvante-tool append: 1987-11-29 (line 2): the file holds close 1130; the new day has close 1130.25\n"))
+      << conflict.err;
+  EXPECT_TRUE(contains(conflict.err, "2 days the file holds have other values (--replace takes the new ones); nothing written"))
+      << conflict.err;
+  EXPECT_EQ(readBytes(dir.file("DJ.PRN")), before);
+
+  writeBytes(dir.file("gap.csv"), kCsvHeader + "1987-11-01,3,1,2,5,6\n" + monthLines(12, 1, 2));
+  const ToolRun gap = runTool(dir, {"append", "DJ.PRN", "gap.csv"});
+  EXPECT_EQ(gap.status, 1);
+  EXPECT_TRUE(contains(gap.err, "1987-11-01 (line 2) is older than the file's last day, 1987-11-30, and not in the file"))
+      << gap.err;
+  EXPECT_EQ(readBytes(dir.file("DJ.PRN")), before);
+  const ToolRun from = runTool(dir, {"append", "--from", "1987-12-01", "DJ.PRN", "gap.csv"});
+  EXPECT_EQ(from.status, 0) << from.err;
+  EXPECT_TRUE(contains(from.err, "added 2 days (1987-12-01 .. 1987-12-02)")) << from.err;
+  ASSERT_EQ(runTool(dir, {"import", "--force", "-q", "november.csv", "DJ.PRN"}).status, 0);
+
+  const ToolRun replaced = runTool(dir, {"append", "--replace", "DJ.PRN", "revised.csv"});
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_TRUE(contains(replaced.err, "added 2 days (1987-12-01 .. 1987-12-02), 2 replaced")) << replaced.err;
+
+  const ToolRun swapped = runTool(dir, {"append", "revised.csv", "DJ.PRN"});
+  EXPECT_EQ(swapped.status, 1);
+  EXPECT_TRUE(contains(swapped.err, "revised.csv: is not a data file")) << swapped.err;
+  EXPECT_TRUE(contains(readBytes(dir.file("revised.csv")), "date,high")) << "a CSV given first is never rewritten";
+}
+
+// A kill while the new file is written leaves the old file or the new one,
+// whole, at worst with a temporary file beside it.
+TEST(ToolAppend, AKillInTheMiddleOfTheWriteLeavesOneWholeFile) {
+  TempDir dir;
+  std::string big = kCsvHeader;
+  for (int y = 1900; y <= 2050; ++y)
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= 28; d += 1) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d,3,1,2,5,6\n", y, m, d);
+        big += buf;
+      }
+  writeBytes(dir.file("first.csv"), kCsvHeader + "1900-01-01,3,1,2,5,6\n");
+  writeBytes(dir.file("big.csv"), big);
+  int killedMidWrite = 0;
+  for (int attempt = 0; attempt < 30 && killedMidWrite < 3; ++attempt) {
+    ASSERT_EQ(runTool(dir, {"import", "-q", "--force", "--century", "first.csv", "DJ.PRN"}).status, 0);
+    const std::string old = readBytes(dir.file("DJ.PRN"));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(kTool.c_str(), kTool.c_str(), "append", "--century", "DJ.PRN", "big.csv", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Kill it as soon as its temporary file is there.
+    bool sawTemporary = false;
+    for (int i = 0; i < 200000 && !sawTemporary; ++i) {
+      for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().starts_with(".qvtmp-")) sawTemporary = true;
+      int status = 0;
+      if (!sawTemporary && ::waitpid(pid, &status, WNOHANG) == pid) break;
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    const std::string now = readBytes(dir.file("DJ.PRN"));
+    if (now == old) {
+      killedMidWrite += sawTemporary ? 1 : 0;
+    } else {
+      // The new file, whole: every day of big.csv after the first.
+      EXPECT_EQ(now.back(), '\x1A');
+      EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), static_cast<long>(6 * (151 * 12 * 28)));
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().starts_with(".qvtmp-")) std::filesystem::remove(e.path());
+  }
+  if (killedMidWrite == 0) GTEST_SKIP() << "the write never was caught in the middle";
+}
+
+TEST(ToolOutputs, WhatIsNotARegularFileOrIsAnInputIsNeverReplaced) {
+  TempDir dir;
+  const std::string csv = kCsvHeader + "1986-01-10,3,1,2,5,6\n";
+  writeBytes(dir.file("a.csv"), csv);
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir.file("a.csv"), dir.file("link.csv"));
+  std::filesystem::create_hard_link(dir.file("a.csv"), dir.file("hard.csv"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"import", "--force", "a.csv", "fifo"}, "fifo: is a pipe, not a regular file, and is never replaced"},
+      {{"import", "--force", "a.csv", "/dev/null"}, "/dev/null: is a device, not a regular file"},
+      {{"export", "--force", "DJ.PRN", "/dev/stdout"}, "/dev/stdout: is a pipe"},
+      {{"import", "--force", "a.csv", "a.csv"}, "a.csv: is the same file as the input a.csv"},
+      {{"import", "--force", "a.csv", "link.csv"}, "link.csv: is the same file as the input a.csv"},
+      {{"import", "--force", "hard.csv", "a.csv"}, "a.csv: is the same file as the input hard.csv"},
+      {{"import", "--force", "--breadth", "hard.csv", "DJ.PRN", "a.csv"}, "is the same file as the input hard.csv"},
+      {{"append", "fifo", "a.csv"}, "fifo: is a pipe, not a regular file, and is never rewritten"},
+      {{"append", "DJ.PRN", "DJ.PRN"}, "DJ.PRN: is the data file itself"},
+  };
+  ASSERT_EQ(runTool(dir, {"import", "-q", "a.csv", "DJ.PRN"}).status, 0);
+  for (const Case& c : cases) {
+    const ToolRun r = runTool(dir, c.args);
+    EXPECT_EQ(r.status, 1) << c.says;
+    EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+  }
+  EXPECT_EQ(readBytes(dir.file("a.csv")), csv);
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.file("fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
+}
+
+TEST(ToolOutputs, DashIsStandardInputAndOutput) {
+  TempDir dir;
+  writeBytes(dir.file("a.csv"), kCsvHeader + "1986-01-10,3,1,2,5,6\n1986-01-13,4,1,2,5,6\n");
+  const ToolRun imp = runTool(dir, {"import", "-", "DJ.PRN"}, 0, dir.file("a.csv"));
+  ASSERT_EQ(imp.status, 0) << imp.err;
+  EXPECT_EQ(imp.err, "quorvante-tool import: DJ.PRN: wrote 2 days (1986-01-10 .. 1986-01-13)\n");
+  const ToolRun exp = runTool(dir, {"export", "DJ.PRN", "-"});
+  EXPECT_EQ(exp.status, 0);
+  EXPECT_EQ(exp.out, kCsvHeader + "1986-01-10,3,1,2,5,6\n1986-01-13,4,1,2,5,6\n");
+  EXPECT_EQ(exp.err, "quorvante-tool export: standard output: wrote 2 days (1986-01-10 .. 1986-01-13)\n");
+  writeBytes(dir.file("more.csv"), kCsvHeader + "1986-01-14,3,1,2,5,6\n");
+  const ToolRun app = runTool(dir, {"append", "DJ.PRN", "-"}, 0, dir.file("more.csv"));
+  EXPECT_EQ(app.status, 0) << app.err;
+  EXPECT_TRUE(contains(app.err, "added 1 day")) << app.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("-"))) << "- is no file name";
+  const ToolRun bad = runTool(dir, {"import", "-", "B.PRN"}, 0, dir.file("DJ.PRN"));
+  EXPECT_EQ(bad.status, 0) << "a data file on standard input is a data file: " << bad.err;
+}
+
+TEST(ToolOutputs, MessagesGiveTheSystemsReason) {
+  TempDir dir;
+  writeBytes(dir.file("DJ.PRN"), " 860110 \r\n 3 \r\n 1 \r\n 2 \r\n 5 \r\n 6 \r\n\x1A");
+  ::chmod(dir.file("DJ.PRN").c_str(), 0);
+  // Root may read anything, so the tool runs as nobody there.
+  const uid_t nobody = ::geteuid() == 0 ? 65534 : 0;
+  ::chmod(dir.path().c_str(), 0777);
+  const ToolRun r = runTool(dir, {"export", "DJ.PRN", "out.csv"}, 0, "/dev/null", nobody);
+  // 120 chdir, 122 setuid, 127 exec: the build may lie where nobody cannot reach it.
+  if (nobody != 0 && (r.status == 120 || r.status == 122 || r.status == 127))
+    GTEST_SKIP() << "the tool cannot run as nobody here";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quorvante-tool export: DJ.PRN: Permission denied\n");
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ std::string readErrorMessage(int err);
 // ENOSPC; the device's own counts tell them apart.
 std::string createErrorMessage(int err, const std::string& dir);
 
+// Ends with `message` (a FileError), keeping the system's error number `err`
+// and its words beside it, and the file concerned where one is.
+[[noreturn]] void failWithSystemError(int err, std::string message, std::string file = {});
+
 // Writes every byte to `fd`, retrying short writes and interrupts.
 // Returns 0, or the errno of the write that failed.
 int writeAllBytes(int fd, std::string_view bytes);

@@ -68,6 +68,16 @@ std::string readErrorMessage(int err) {
   }
 }
 
+void failWithSystemError(int err, std::string message, std::string file) {
+  FileError e;
+  e.reason = EndReason::Error;
+  e.message = std::move(message);
+  e.file = std::move(file);
+  e.cause = std::strerror(err);
+  e.systemError = err;
+  throw e;
+}
+
 int writeAllBytes(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -87,7 +97,7 @@ namespace {
 bool containsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
 
 [[noreturn]] void failOn(const std::string& message, const std::string& name, int err) {
-  failWith(message, name, std::strerror(err));
+  failWithSystemError(err, message, name);
 }
 
 // Replacing a symbolic link should change the file it points to, not turn

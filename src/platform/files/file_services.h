@@ -9,7 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/program_end.h"
+
 namespace qv {
+
+// A failure of the file services: the program's message, and the system's
+// error number where the system gave one (0 otherwise), for callers that
+// name the cause as the system words it. Caught as a ProgramEnd elsewhere.
+struct FileError : ProgramEnd {
+  int systemError = 0;
+};
 
 // A file open for reading, a piece at a time, so a read can stop at what it
 // needs however long the file is. Closed when it goes.

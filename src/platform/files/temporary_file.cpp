@@ -145,7 +145,7 @@ TemporaryFile::TemporaryFile(const std::string& dir, const std::string& forName)
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    failWith(createErrorMessage(err, dir), forName, std::strerror(err));
+    failWithSystemError(err, createErrorMessage(err, dir), forName);
   }
   // Locked from its first moment: a fresh file nobody else has open, so this cannot wait.
   ::flock(fd, LOCK_EX | LOCK_NB);

@@ -1,0 +1,87 @@
+// File kinds, identities and the standard streams over POSIX.
+#include "platform/files/file_probe.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/files/file_errors.h"
+
+namespace qv {
+
+namespace {
+
+FileProbe fromStat(const struct stat& st) {
+  FileProbe p;
+  p.device = static_cast<unsigned long long>(st.st_dev);
+  p.inode = static_cast<unsigned long long>(st.st_ino);
+  if (S_ISREG(st.st_mode)) p.kind = FileKind::Regular;
+  else if (S_ISDIR(st.st_mode)) p.kind = FileKind::Directory;
+  else if (S_ISFIFO(st.st_mode)) p.kind = FileKind::Pipe;
+  else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) p.kind = FileKind::Device;
+  else if (S_ISSOCK(st.st_mode)) p.kind = FileKind::Socket;
+  else p.kind = FileKind::Other;
+  return p;
+}
+
+}  // namespace
+
+FileProbe probeFile(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    FileProbe p;
+    p.systemError = errno;
+    return p;
+  }
+  return fromStat(st);
+}
+
+FileProbe probeStandardStream(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    FileProbe p;
+    p.systemError = errno;
+    return p;
+  }
+  return fromStat(st);
+}
+
+bool standardOutputIsTerminal() { return ::isatty(1) == 1; }
+
+std::string readStandardInput() {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(0, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      failWithSystemError(err, readErrorMessage(err));
+    }
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+void writeStandardOutput(std::string_view bytes) {
+  if (const int err = writeAllBytes(1, bytes); err != 0) failWithSystemError(err, writeErrorMessage(err));
+}
+
+std::string systemErrorText(int err) { return std::generic_category().message(err); }
+
+std::string_view fileKindPhrase(FileKind kind) {
+  switch (kind) {
+    case FileKind::Missing: return "missing";
+    case FileKind::Regular: return "a regular file";
+    case FileKind::Directory: return "a directory";
+    case FileKind::Pipe: return "a pipe";
+    case FileKind::Device: return "a device";
+    case FileKind::Socket: return "a socket";
+    case FileKind::Other: break;
+  }
+  return "not a regular file";
+}
+
+}  // namespace qv

@@ -1,0 +1,147 @@
+// The append rules. Held days are compared by the text each value would
+// have in the file (seven significant digits), so a CSV exported from the
+// file and appended again holds nothing new. The file's own bytes are kept
+// in a FileHistory, which appends and replaces days without touching any
+// other day's bytes, as the workstation's writes do.
+#include "tool/day_append.h"
+
+#include <array>
+#include <map>
+
+#include "core/file_history.h"
+#include "tool/value_text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::array<const char*, 5> kValueNames = {"high", "low", "close", "advances", "declines"};
+
+std::array<float, 5> valuesOf(const DayRow& r) { return {r.high, r.low, r.close, r.advances, r.declines}; }
+
+// "close 1945.2, advances 800" for the fields that differ.
+std::string differing(const DayRow& a, const DayRow& b, bool first) {
+  const auto va = valuesOf(a), vb = valuesOf(b);
+  std::string s;
+  for (size_t i = 0; i < va.size(); ++i) {
+    if (valueText(va[i]) == valueText(vb[i])) continue;
+    if (!s.empty()) s += ", ";
+    s += std::string(kValueNames[i]) + " " + valueText(first ? va[i] : vb[i]);
+  }
+  return s;
+}
+
+bool sameValues(const DayRow& a, const DayRow& b) {
+  const auto va = valuesOf(a), vb = valuesOf(b);
+  for (size_t i = 0; i < va.size(); ++i)
+    if (valueText(va[i]) != valueText(vb[i])) return false;
+  return true;
+}
+
+std::string placed(const std::string& unit, int n) { return n > 0 ? " (" + unit + " " + std::to_string(n) + ")" : ""; }
+
+constexpr size_t kListed = 20;
+
+void listUpTo(std::vector<std::string>& out, std::string line, size_t& count) {
+  if (count++ < kListed) out.push_back(std::move(line));
+}
+
+}  // namespace
+
+AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>& days, const AppendOptions& o) {
+  const DatePlacement& p = file.placed;
+  // The file's dates must be known and rise, or "after the last day" means nothing.
+  constexpr const char* kMend = ": append needs them in order (menu 3 of the workstation changes a day)";
+  if (p.centuries == DatePlacement::Centuries::Unordered || p.doubtfulTurn)
+    throw AppendRefusal({}, "the file's dates cannot be placed: " +
+                                disorderText(p, file.written, dayName, p.assumedCentury == 2000) + kMend);
+  for (size_t i = 0; i < file.size(); ++i) {
+    if (!p.dates[i])
+      throw AppendRefusal({}, dayName(i) + " of the file has the date number " + valueText(file.file.days[i].date) +
+                                  ", which is no date of 1900-2099: append cannot tell which days are new "
+                                  "(menu 3 of the workstation changes a day)");
+    if (i > 0 && !(*p.dates[i - 1] < *p.dates[i]))
+      throw AppendRefusal({}, "the file's dates do not rise at " + dayName(i) + " (" + isoText(*p.dates[i - 1]) +
+                                  ", then " + isoText(*p.dates[i]) + ")" + kMend);
+  }
+  const CalendarDate last = *p.dates.back();
+  std::map<CalendarDate, size_t> held;
+  for (size_t i = 0; i < file.size(); ++i) held.emplace(*p.dates[i], i);
+
+  // A file that numbers days of the 2000s YYMMDD places them by its order;
+  // a CYYMMDD date among them would make them the 1900s.
+  if (o.century && !file.centuryForm && last.year >= 2000)
+    throw AppendRefusal({}, "the file numbers its dates of the 2000s as YYMMDD (" + valueText(file.file.days.back().date) +
+                                " is " + isoText(last) + "); --century would mix in CYYMMDD numbers, which make them "
+                                "read as the 1900s: append without --century");
+  const bool century = o.century || file.centuryForm;
+  AppendOutcome out;
+  FileHistory next;
+  next.dataBytes.assign(file.data);
+  next.dayEnds = file.file.dayEnds;
+  next.endsInsideField = file.file.endsInsideField;
+
+  std::vector<std::string> conflicts, gaps;
+  size_t conflictCount = 0, gapCount = 0;
+  std::string text;
+  for (const ImportedDay& d : days) {
+    DayRow row = d.row;
+    row.date = dateNumber(d.date, century);
+    if (!(last < d.date)) {
+      const auto it = held.find(d.date);
+      if (it == held.end()) {
+        listUpTo(gaps, isoText(d.date) + placed(o.unit, d.line) + " is older than the file's last day, " +
+                           isoText(last) + ", and not in the file", gapCount);
+        continue;
+      }
+      const DayRow& old = file.file.days[it->second];
+      if (sameValues(old, row)) {
+        ++out.held;
+        continue;
+      }
+      if (!o.replace) {
+        listUpTo(conflicts, isoText(d.date) + placed(o.unit, d.line) + ": the file holds " + differing(old, row, true) +
+                                "; the new day has " + differing(old, row, false),
+                 conflictCount);
+        continue;
+      }
+      text.clear();
+      writeDayLines(text, row);
+      next.replaceDay(it->second, text);
+      ++out.replaced;
+      continue;
+    }
+    text.clear();
+    writeDayLines(text, row);
+    next.appendDay(text);
+    if (!out.firstAdded) out.firstAdded = d.date;
+    out.lastAdded = d.date;
+    ++out.added;
+  }
+  if (gapCount > 0 || conflictCount > 0) {
+    std::vector<std::string> details = std::move(gaps);
+    if (gapCount > kListed) details.push_back("... and " + std::to_string(gapCount - kListed) + " more older days");
+    for (std::string& c : conflicts) details.push_back(std::move(c));
+    if (conflictCount > kListed) details.push_back("... and " + std::to_string(conflictCount - kListed) + " more conflicts");
+    std::string summary;
+    if (gapCount > 0)
+      summary = std::to_string(gapCount) + (gapCount == 1 ? " day is" : " days are") +
+                " older than the file's last day and missing from it (append adds days after the last one; "
+                "--from DATE leaves out the older days of a download)";
+    if (conflictCount > 0) {
+      if (!summary.empty()) summary += "; ";
+      summary += std::to_string(conflictCount) + (conflictCount == 1 ? " day the file holds has" : " days the file holds have") +
+                 " other values (--replace takes the new ones)";
+    }
+    throw AppendRefusal(std::move(details), summary + "; nothing written");
+  }
+  if (out.added > 0 && !century && last.year < 2000 && out.lastAdded->year >= 2000)
+    out.notes.push_back(yymmddAcrossCenturiesNote());
+  if (out.added > 0 || out.replaced > 0) {
+    out.bytes = std::move(next.dataBytes);
+    out.bytes += kEndOfDataMark;
+  }
+  return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,111 @@
+// Inputs and outputs of the companion command over the platform's file
+// services, which do the reading and the all-or-nothing writing.
+#include "tool/tool_files.h"
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/files/file_lock.h"
+#include "platform/files/file_probe.h"
+#include "platform/files/file_services.h"
+
+namespace qv {
+
+namespace {
+
+bool isStream(const std::string& name) { return name == kStandardStream; }
+
+// The reason as the system words it, where it gave one, else the
+// workstation's message.
+std::string reasonOf(const ProgramEnd& e) { return e.cause.empty() ? e.message : e.cause; }
+std::string reasonOf(const FileError& e) { return e.systemError != 0 ? systemErrorText(e.systemError) : reasonOf(static_cast<const ProgramEnd&>(e)); }
+
+FileProbe probeOf(const std::string& name, bool input) {
+  return isStream(name) ? probeStandardStream(input ? 0 : 1) : probeFile(name);
+}
+
+void refuseSameFile(const std::string& out, const FileProbe& target, std::span<const std::string> inputs,
+                    const char* role) {
+  for (const std::string& in : inputs)
+    if (target.sameFileAs(probeOf(in, true)))
+      failOn(outputName(out), std::string("is the same file as the ") + role + " " + inputName(in) +
+                                  ", which is never overwritten (--force or not)");
+}
+
+}  // namespace
+
+std::string inputName(const std::string& name) { return isStream(name) ? "standard input" : name; }
+std::string outputName(const std::string& name) { return isStream(name) ? "standard output" : name; }
+
+void failOn(const std::string& shownName, const std::string& what) { throw ToolFailure(shownName + ": " + what); }
+
+std::string readInput(const std::string& name) {
+  try {
+    if (isStream(name)) return readStandardInput();
+    const FileProbe p = probeFile(name);
+    if (!p.exists()) failOn(name, systemErrorText(p.systemError != 0 ? p.systemError : ENOENT));
+    if (p.kind == FileKind::Directory) failOn(name, systemErrorText(EISDIR));
+    std::optional<std::string> bytes = readWholeFile(name);
+    if (!bytes) failOn(name, systemErrorText(ENOENT));  // gone since the look
+    return std::move(*bytes);
+  } catch (const FileError& e) {
+    failOn(inputName(name), reasonOf(e));
+  } catch (const ProgramEnd& e) {
+    failOn(inputName(name), reasonOf(e));
+  }
+}
+
+void checkOutput(const std::string& out, std::span<const std::string> inputs, bool replace) {
+  const FileProbe target = probeOf(out, false);
+  if (isStream(out)) {
+    if (target.kind == FileKind::Regular) refuseSameFile(out, target, inputs, "input");
+    return;
+  }
+  switch (target.kind) {
+    case FileKind::Missing:
+      return;  // a name that cannot be made fails, with its reason, when written
+    case FileKind::Regular:
+      refuseSameFile(out, target, inputs, "input");
+      if (!replace) failOn(out, "already exists (--force replaces it)");
+      return;
+    case FileKind::Directory:
+      failOn(out, systemErrorText(EISDIR));
+    default:
+      failOn(out, "is " + std::string(fileKindPhrase(target.kind)) +
+                      ", not a regular file, and is never replaced (--force or not); - writes to standard output");
+  }
+}
+
+void writeOutput(const std::string& out, std::string_view bytes, bool replace, OutputLock lock) {
+  try {
+    // A workstation checking and rewriting this file meanwhile waits, and
+    // then sees that it changed.
+    FileLock held;
+    if (lock == OutputLock::Take && !isStream(out)) held = FileLock(out);
+    if (isStream(out)) {
+      writeStandardOutput(bytes);
+    } else if (replace) {
+      writeFileAtomically(out, bytes);
+    } else if (!createFileAtomically(out, bytes)) {
+      failOn(out, "already exists (--force replaces it)");
+    }
+  } catch (const FileError& e) {
+    failOn(outputName(out), reasonOf(e));
+  } catch (const ProgramEnd& e) {
+    failOn(outputName(out), reasonOf(e));
+  }
+}
+
+void checkDataFileToRewrite(const std::string& name, std::span<const std::string> inputs) {
+  if (isStream(name)) throw ToolUsageError("the data file is rewritten, so it cannot be - (standard input)");
+  const FileProbe p = probeFile(name);
+  if (!p.exists())
+    failOn(name, systemErrorText(p.systemError != 0 ? p.systemError : ENOENT) + " (import makes a new data file)");
+  if (p.kind == FileKind::Directory) failOn(name, systemErrorText(EISDIR));
+  if (p.kind != FileKind::Regular)
+    failOn(name, "is " + std::string(fileKindPhrase(p.kind)) + ", not a regular file, and is never rewritten");
+  for (const std::string& in : inputs)
+    if (p.sameFileAs(probeOf(in, true))) failOn(inputName(in), "is the data file itself");
+}
+
+}  // namespace qv
