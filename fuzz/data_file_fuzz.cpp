@@ -1,12 +1,16 @@
 // Fuzzes the data-file reader and the in-memory edits that appending and
-// changing days make: on any file that loads, replacing one day's text or
-// adding a day must leave every other day reading back exactly as before.
+// changing days make: on any file that loads, writing its days from one day
+// on again (one of them changed) and then adding a day must leave every
+// other day reading back exactly as before, with the day ends where a reader
+// finds them; writing the same days again changes no byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data_file.h"
 #include "core/file_history.h"
@@ -47,20 +51,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < h.dayEnds.size(); ++i)
     if (h.dayEnds[i] <= h.dayEnds[i - 1]) std::abort();
 
-  // Change one day, then add one: both as the data file's writers do.
+  // Write the days from one day on again, that day changed, then add one:
+  // both as the data file's writers do. The dates' signs vary, since a day
+  // starting with "-" joins the bytes before it differently.
   const size_t changed = size % file.days.size();
-  std::string text;
-  const qv::DayRow newDay = written(-1.0f), addedDay = written(-2.0f);
-  qv::writeDayLines(text, newDay);
-  h.replaceDay(changed, text);
-  text.clear();
-  qv::writeDayLines(text, addedDay);
-  h.appendDay(text);
+  const float sign = data[0] % 2 == 0 ? 1.0f : -1.0f;
+  std::vector<qv::DayRow> rows(file.days.begin() + static_cast<std::ptrdiff_t>(changed), file.days.end());
+  rows.front() = written(sign * 860105.0f);
+  const qv::DayRow addedDay = written(sign * -2.0f);
+  h.rewriteDays(changed, rows.size(), rows);
+  const std::string once = h.dataBytes;
+  h.rewriteDays(changed, rows.size(), rows);
+  if (h.dataBytes != once) std::abort();
+  h.appendDays(std::span<const qv::DayRow>(&addedDay, 1));
 
+  // Written days read back as the writer's 7 digits give them.
+  std::string rowText;
+  for (const qv::DayRow& r : rows) qv::writeDayLines(rowText, r);
+  const qv::DataFileDays writtenRows = readOrAbort(rowText);
   const qv::DataFileDays back = readOrAbort(h.dataBytes);
   if (back.days.size() != file.days.size() + 1) std::abort();
   for (size_t i = 0; i < file.days.size(); ++i)
-    if (!sameDay(back.days[i], i == changed ? newDay : file.days[i])) std::abort();
+    if (!sameDay(back.days[i], i < changed ? file.days[i] : writtenRows.days[i - changed])) std::abort();
   if (!sameDay(back.days.back(), addedDay)) std::abort();
   if (back.dayEnds != h.dayEnds) std::abort();
   return 0;

@@ -1,7 +1,8 @@
 // The data file: its byte-level reader and writer, loading it into the day
 // table, the days-back window, and the two ways the file is written again
-// (appending new days, rewriting a changed day). The file's own bytes are
-// kept in the session's FileHistory, so days outside the table are never lost.
+// (appending new days, rewriting it after a day is changed). The file's own
+// bytes are kept in the session's FileHistory, so days outside the table are
+// never lost.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -67,13 +68,25 @@ std::string encodeDataFile(std::span<const DayRow> days);
 // The first table row that the data file does not hold yet.
 int firstUnsavedRow(const Session& s);
 
-// Appends rows firstRow..lastRow after the file's last day and rewrites the
-// file all-or-nothing; fileDayCount becomes the file's number of days.
-void appendDaysToFile(Session& s, int firstRow, int lastRow);
+// The file's new content, worked out before anything is written (the
+// session is not changed):
+// - withDaysAppended: rows firstRow..lastRow added after the file's last
+//   day, their lines exactly where the data end (a line end first only
+//   where they would join the last field);
+// - withTableRewritten: the table's days, rows 1..dayCount, written anew
+//   (with the whole file in the table that is the whole file); the days
+//   outside the table keep their bytes.
+FileHistory withDaysAppended(const Session& s, int firstRow, int lastRow);
+FileHistory withTableRewritten(const Session& s);
 
-// Writes the file again with the day held in `row` replaced by its current
-// fields; every other day keeps its bytes.
-void rewriteDataFile(Session& s, int row);
+// Writes `next` all-or-nothing as the data file; once that succeeded the
+// session takes it as its history, and fileDayCount becomes its number of
+// days. A failed write ends the program and leaves the old file whole.
+void replaceDataFile(Session& s, FileHistory&& next);
+
+// The two writes: each works out the new content, then replaces the file.
+void appendDaysToFile(Session& s, int firstRow, int lastRow);
+void rewriteDataFile(Session& s);
 
 // Makes the row for a day about to be entered and counts it in dayCount:
 // dayCount + 1, or, with a full table, row 500 after the oldest row moves to

@@ -1,8 +1,10 @@
-// Writing the data file again after days are added or changed. The new
-// content is built from the file's own bytes (FileHistory), so days outside
-// the table - before a days-back window, or beyond the table's 500 - stay
-// byte for byte, and the whole file is replaced all-or-nothing.
+// Writing the data file again after days are added or changed, in two
+// steps: the new content is worked out from the table and the file's own
+// bytes (FileHistory), so days outside the table - before a days-back
+// window, or beyond the table's 500 - stay byte for byte; then the whole
+// file is replaced all-or-nothing.
 #include <algorithm>
+#include <span>
 
 #include "core/data_file.h"
 #include "platform/common/cp437.h"
@@ -12,9 +14,29 @@ namespace qv {
 
 namespace {
 
-// Writes the file as `next` holds it; only once that succeeded does the
-// session take it as the file's history.
-void commit(Session& s, FileHistory&& next) {
+std::span<const DayRow> rows(const DayTable& t, int first, int last) {
+  if (first > last) return {};
+  return std::span<const DayRow>(t.rows).subspan(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+}
+
+}  // namespace
+
+FileHistory withDaysAppended(const Session& s, int firstRow, int lastRow) {
+  FileHistory next = s.history;
+  next.appendDays(rows(s.days, firstRow, lastRow));
+  return next;
+}
+
+FileHistory withTableRewritten(const Session& s) {
+  const FileHistory& h = s.history;
+  const size_t first = std::min(h.firstTableDay, h.fileDays());
+  const size_t held = std::min(static_cast<size_t>(s.days.dayCount), h.fileDays() - first);
+  FileHistory next = h;
+  next.rewriteDays(first, held, rows(s.days, 1, s.days.dayCount));
+  return next;
+}
+
+void replaceDataFile(Session& s, FileHistory&& next) {
   std::string bytes = std::move(next.dataBytes);
   bytes += kEndOfDataMark;
   writeFileAtomically(cp437ToUtf8(s.days.dataFileName), bytes);  // typed in code page 437
@@ -23,8 +45,6 @@ void commit(Session& s, FileHistory&& next) {
   s.history = std::move(next);
   s.days.fileDayCount = static_cast<int>(s.history.fileDays());
 }
-
-}  // namespace
 
 int firstUnsavedRow(const Session& s) {
   const FileHistory& h = s.history;
@@ -35,27 +55,10 @@ int firstUnsavedRow(const Session& s) {
 
 void appendDaysToFile(Session& s, int firstRow, int lastRow) {
   if (firstRow > lastRow) return;
-  FileHistory next = s.history;
-  std::string dayText;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    dayText.clear();
-    writeDayLines(dayText, s.days[row]);
-    next.appendDay(dayText);
-  }
-  commit(s, std::move(next));
+  replaceDataFile(s, withDaysAppended(s, firstRow, lastRow));
 }
 
-void rewriteDataFile(Session& s, int row) {
-  FileHistory next = s.history;
-  const size_t day = next.firstTableDay + static_cast<size_t>(row) - 1;
-  // A row the file does not hold yet leaves the file as it is.
-  if (row >= 1 && day < next.fileDays()) {
-    std::string dayText;
-    writeDayLines(dayText, s.days[row]);
-    next.replaceDay(day, dayText);
-  }
-  commit(s, std::move(next));
-}
+void rewriteDataFile(Session& s) { replaceDataFile(s, withTableRewritten(s)); }
 
 int makeRowForNewDay(Session& s) {
   DayTable& t = s.days;
