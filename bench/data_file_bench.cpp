@@ -1,5 +1,6 @@
-// Loading a long history: a 40,000-day data file read from disk, against
-// just reading its bytes; the load_to_read counter is the ratio of the two.
+// Loading a long history: a 40,000-day data file read from disk and loaded
+// as start-up loads it, with its running day counter, against just reading
+// its bytes; the load_to_read counter is the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 
 #include "core/console.h"
 #include "core/data_file.h"
+#include "core/day_ends.h"
+#include "core/main_menu.h"
 #include "core/session.h"
 #include "platform/files/file_services.h"
 #include "platform/common/program_end.h"
@@ -41,7 +44,8 @@ void BM_ReadFileBytes(benchmark::State& state) {
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 
 // Reading the file (opening it and reading it into memory, as start-up
-// does) and then loading it into the table. load_ms is the whole, read_ms
+// does) and then loading it into the table with start-up's day counter on
+// the screen. load_ms is the whole, read_ms
 // its reading; load_to_read is their ratio. Loading keeps the bytes it was
 // given, so each run reads into fresh memory; read_alone_ms is reading
 // into memory just freed (as BM_ReadFileBytes does), and load_to_read_alone
@@ -65,7 +69,7 @@ void BM_LoadDataFile(benchmark::State& state) {
     auto data = qv::readWholeFile(name);
     const auto t1 = Clock::now();
     bytes = data->size();
-    qv::loadDataFile(session, std::move(*data), {});
+    qv::loadShowingDayCount(session, std::move(*data));
     const auto t2 = Clock::now();
     reading += t1 - t0;
     loading += t2 - t0;
@@ -82,5 +86,16 @@ void BM_LoadDataFile(benchmark::State& state) {
   state.counters["load_to_read_alone"] = loadSeconds / runs / readAloneSeconds;
 }
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
+
+// Finding the day ends of the 40,000 days in memory, with each way of
+// looking at bytes (0 the widest this processor has, then AVX-512, AVX2,
+// SSE2, byte by byte); nothing is counted on the screen.
+void BM_FindDayEnds(benchmark::State& state) {
+  const auto scan = static_cast<qv::ByteScan>(state.range(0));
+  const std::string& bytes = qv::bench::longHistoryBytes();
+  for (auto _ : state) benchmark::DoNotOptimize(qv::findDayEnds(bytes, {}, scan));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_FindDayEnds)->DenseRange(0, 4)->ArgNames({"scan"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

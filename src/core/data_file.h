@@ -33,8 +33,11 @@ struct DataCursor {
 // the data has already ended.
 float readDayField(DataCursor& in);
 
-// Called after each day with the day's number in the file (1, 2, ...).
-using LoadProgress = std::function<void(int day)>;
+// Told the number of days read so far (1, 2, ...) as reading goes on: after
+// each day, or once for a run of days found together (some hundreds at most,
+// found in microseconds); always for the last day read, also when reading
+// then ends with "Input past end".
+using LoadProgress = std::function<void(int days)>;
 
 // Every day of a data file (its bytes) in file order, read without a table:
 // the reader behind loadDataFile, also used by the companion command. Ends

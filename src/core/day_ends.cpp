@@ -1,7 +1,7 @@
-// Finding the day ends of a data file. Lines in the form this program
-// writes are one field each, so they are checked and counted 64 bytes at a
-// time; every other byte goes through readDayField, the one reader of every
-// form.
+// Finding the day ends of a data file. The lines this program writes hold
+// one field each, so lines that readDayField would read as one field are
+// checked and counted 64 bytes at a time; every other byte goes through
+// readDayField, the one reader of every form.
 #include "core/day_ends.h"
 
 #include <bit>
@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #define QV_VECTOR_SCAN 1
 #define QV_AVX2 __attribute__((target("avx2,popcnt,bmi")))
+#define QV_AVX512 __attribute__((target("avx512f,avx512bw,popcnt,bmi,bmi2")))
 #endif
 
 namespace qv {
@@ -20,110 +21,110 @@ namespace {
 
 constexpr size_t kBlock = 64;
 
-// What a block of 64 bytes holds, bit k for byte k: its line feeds, and the
-// bytes that break the written form of lines - a space or '-', one or more
-// characters of a number (digits, '.', 'E', '+', '-'), one space, CR, LF.
-// A byte is checked against the two before it (p[-1] and p[-2] must be
-// readable):
-//   - it is a line feed exactly when the byte before is a carriage return;
-//   - a carriage return follows a space;
-//   - a line starts (after a line feed) with a space or '-';
-//   - a space that does not start a line is followed by a carriage return;
-//   - the second byte of a line is a character of a number;
-//   - no other byte than those.
-// So a line whose bytes all pass has the form, and the check of a line's
-// bytes looks at no byte after its line feed.
+// What a block of 64 bytes holds, bit k for byte k: line feeds, carriage
+// returns, blanks, and the bytes a line stepped over may not hold: a comma,
+// NUL (which readDayField steps over) and the end-of-data mark. Each way of
+// looking at bytes makes these four masks; what they mean is worked out
+// once, on whole masks, by judgeBlock.
+struct ByteClasses {
+  uint64_t lineFeed = 0, carriageReturn = 0, blank = 0, barred = 0;
+};
+
 struct BlockMasks {
   uint64_t lineFeed = 0, wrong = 0;
 };
 
-bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'E' || c == '+' || c == '-'; }
+// The lines stepped over are those readDayField reads as one field, ending
+// just after their line feed: a blank or none, then any bytes but blanks,
+// commas, CR, LF, NUL and the mark (the field, empty or not), then blanks
+// or none, CR, LF. Each byte is checked against the two before it, which the
+// masks of the block before give (their top bits); a byte is wrong when
+//   - it is a line feed and the byte before is no carriage return, or the
+//     byte before is a carriage return and it is no line feed;
+//   - it is a field byte after a blank that does not start its line (a
+//     second field, or a second leading blank);
+//   - it is barred.
+// So the check of a line's bytes looks at no byte after its line feed.
+[[gnu::always_inline]] inline BlockMasks judgeBlock(const ByteClasses& c, ByteClasses& before) {
+  const uint64_t prevCarriageReturn = c.carriageReturn << 1 | before.carriageReturn >> 63;
+  const uint64_t prevBlank = c.blank << 1 | before.blank >> 63;
+  const uint64_t lineFeedTwoBack = c.lineFeed << 2 | before.lineFeed >> 62;
+  const uint64_t fieldByte = ~(c.lineFeed | c.carriageReturn | c.blank);
+  const uint64_t wrong = (c.lineFeed ^ prevCarriageReturn) | (fieldByte & prevBlank & ~lineFeedTwoBack) | c.barred;
+  before = c;
+  return {c.lineFeed, wrong};
+}
 
-[[gnu::always_inline]] inline BlockMasks checkBytes(const char* p) {
-  BlockMasks m;
+// The classes of the two bytes before a block that starts a line: CR, LF.
+constexpr ByteClasses kLineEndBefore{uint64_t{1} << 63, uint64_t{1} << 62, 0, 0};
+
+bool isBarred(char c) { return c == ',' || c == '\0' || c == kEndOfDataMark; }
+
+[[gnu::always_inline]] inline ByteClasses classifyBytes(const char* p) {
+  ByteClasses m;
   for (size_t k = 0; k < kBlock; ++k) {
-    const char c = p[k], q = p[k - 1], r = p[k - 2];
-    const bool wrong = !(isNumberChar(c) || c == ' ' || c == '\r' || c == '\n') || ((c == '\n') != (q == '\r')) ||
-                       (c == '\r' && q != ' ') || (q == '\n' && c != ' ' && c != '-') ||
-                       (q == ' ' && r != '\n' && c != '\r') || (r == '\n' && !isNumberChar(c));
+    const char c = p[k];
     m.lineFeed |= uint64_t{c == '\n'} << k;
-    m.wrong |= uint64_t{wrong} << k;
+    m.carriageReturn |= uint64_t{c == '\r'} << k;
+    m.blank |= uint64_t{c == ' '} << k;
+    m.barred |= uint64_t{isBarred(c)} << k;
   }
   return m;
 }
 
 #ifdef QV_VECTOR_SCAN
-[[gnu::always_inline]] inline BlockMasks checkSse2(const char* p) {
-  BlockMasks m;
+[[gnu::always_inline]] inline ByteClasses classifySse2(const char* p) {
+  ByteClasses m;
   for (int k = 0; k < 4; ++k) {
-    const auto at = [p, k](int back) {
-      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - back));
-    };
-    const __m128i c = at(0), q = at(1), r = at(2);
-    const auto is = [](__m128i x, char v) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(v)); };
-    // Bytes from 0x80 up compare as negative, so they are no digit.
-    const __m128i digit =
-        _mm_andnot_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('9')), _mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)));
-    const __m128i lf = is(c, '\n'), cr = is(c, '\r'), sp = is(c, ' '), minus = is(c, '-');
-    const __m128i number =
-        _mm_or_si128(_mm_or_si128(digit, minus), _mm_or_si128(_mm_or_si128(is(c, '.'), is(c, 'E')), is(c, '+')));
-    const __m128i notNumber = _mm_or_si128(_mm_or_si128(lf, cr), sp);
-    const __m128i valid = _mm_or_si128(number, notNumber);
-    const __m128i qSpace = is(q, ' '), rLineFeed = is(r, '\n');
-    __m128i wrong = _mm_xor_si128(lf, is(q, '\r'));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(qSpace, cr));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(_mm_or_si128(sp, minus), is(q, '\n')));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(_mm_or_si128(rLineFeed, cr), qSpace));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(number, rLineFeed));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(valid, _mm_set1_epi8(-1)));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const auto is = [c](char v) { return _mm_cmpeq_epi8(c, _mm_set1_epi8(v)); };
     const auto bits = [k](__m128i x) {
       return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x))) << (16 * k);
     };
-    m.lineFeed |= bits(lf);
-    m.wrong |= bits(wrong);
+    m.lineFeed |= bits(is('\n'));
+    m.carriageReturn |= bits(is('\r'));
+    m.blank |= bits(is(' '));
+    m.barred |= bits(_mm_or_si128(_mm_or_si128(is(','), is('\0')), is(kEndOfDataMark)));
   }
   return m;
 }
 
-// Whether a byte is a character of a number, from two table look-ups (by
-// each half of the byte) whose entries must share a bit. Bytes from 0x80 up
-// find none.
-QV_AVX2 inline BlockMasks checkAvx2(const char* p) {
-  constexpr char kDigit = 0x01, kPointPlusMinus = 0x02, kExponent = 0x04;
-  const __m256i byLow = _mm256_setr_epi8(
-      kDigit, kDigit, kDigit, kDigit, kDigit, kDigit | kExponent, kDigit, kDigit, kDigit, kDigit, 0,
-      kPointPlusMinus, 0, kPointPlusMinus, kPointPlusMinus, 0, kDigit, kDigit, kDigit, kDigit, kDigit,
-      kDigit | kExponent, kDigit, kDigit, kDigit, kDigit, 0, kPointPlusMinus, 0, kPointPlusMinus, kPointPlusMinus, 0);
-  const __m256i byHigh = _mm256_setr_epi8(0, 0, kPointPlusMinus, kDigit, kExponent, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                          0, 0, kPointPlusMinus, kDigit, kExponent, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i lowHalf = _mm256_set1_epi8(0x0F);
-  BlockMasks m;
+QV_AVX2 inline ByteClasses classifyAvx2(const char* p) {
+  ByteClasses m;
   for (int k = 0; k < 2; ++k) {
-    const auto at = [p, k](int back) QV_AVX2 {
-      return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k - back));
-    };
-    const __m256i c = at(0), q = at(1), r = at(2);
-// (A macro: a function taking vectors would need AVX2 in its signature.)
-#define QV_EQUALS(x, v) _mm256_cmpeq_epi8(x, _mm256_set1_epi8(v))
-    const __m256i classes =
-        _mm256_and_si256(_mm256_shuffle_epi8(byLow, _mm256_and_si256(c, lowHalf)),
-                         _mm256_shuffle_epi8(byHigh, _mm256_and_si256(_mm256_srli_epi16(c, 4), lowHalf)));
-    const __m256i notNumberChar = _mm256_cmpeq_epi8(classes, _mm256_setzero_si256());
-    const __m256i lf = QV_EQUALS(c, '\n'), cr = QV_EQUALS(c, '\r'), sp = QV_EQUALS(c, ' ');
-    const __m256i other = _mm256_or_si256(_mm256_or_si256(lf, cr), sp);
-    const __m256i qSpace = QV_EQUALS(q, ' '), rLineFeed = QV_EQUALS(r, '\n');
-    __m256i wrong = _mm256_xor_si256(lf, QV_EQUALS(q, '\r'));
-    wrong = _mm256_or_si256(wrong, _mm256_andnot_si256(qSpace, cr));
-    wrong = _mm256_or_si256(wrong, _mm256_andnot_si256(_mm256_or_si256(sp, QV_EQUALS(c, '-')), QV_EQUALS(q, '\n')));
-    wrong = _mm256_or_si256(wrong, _mm256_andnot_si256(_mm256_or_si256(rLineFeed, cr), qSpace));
-    const __m256i mustBeNumberChar = _mm256_or_si256(rLineFeed, _mm256_andnot_si256(other, _mm256_set1_epi8(-1)));
-    wrong = _mm256_or_si256(wrong, _mm256_and_si256(notNumberChar, mustBeNumberChar));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+// (Macros: a function taking vectors would need AVX2 in its signature.)
+#define QV_EQUALS(v) _mm256_cmpeq_epi8(c, _mm256_set1_epi8(v))
+#define QV_BITS(x) (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(x))) << (32 * k))
+    m.lineFeed |= QV_BITS(QV_EQUALS('\n'));
+    m.carriageReturn |= QV_BITS(QV_EQUALS('\r'));
+    m.blank |= QV_BITS(QV_EQUALS(' '));
+    m.barred |= QV_BITS(_mm256_or_si256(_mm256_or_si256(QV_EQUALS(','), QV_EQUALS('\0')), QV_EQUALS(kEndOfDataMark)));
+#undef QV_BITS
 #undef QV_EQUALS
-    const int shift = 32 * k;
-    m.lineFeed |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(lf))) << shift;
-    m.wrong |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(wrong))) << shift;
   }
   return m;
+}
+
+// With AVX-512 the rules of judgeBlock are worked out on the comparison
+// masks themselves, from the block and the same bytes one and two places
+// further back (so the bytes before the block must be readable). Every
+// control byte but CR and LF is barred here (one unsigned comparison; the
+// others are field bytes, rare enough to leave to the general reader).
+QV_AVX512 inline BlockMasks checkAvx512(const char* p, ByteClasses&) {
+  const __m512i c = _mm512_loadu_si512(p);
+  const __m512i back1 = _mm512_loadu_si512(p - 1);
+  const __m512i back2 = _mm512_loadu_si512(p - 2);
+#define set _mm512_set1_epi8
+  const __mmask64 lineFeed = _mm512_cmpeq_epi8_mask(c, set('\n'));
+  const __mmask64 unpaired = lineFeed ^ _mm512_cmpeq_epi8_mask(back1, set('\r'));
+  const __mmask64 afterInnerBlank = _mm512_mask_cmpneq_epi8_mask(_mm512_cmpeq_epi8_mask(back1, set(' ')), back2, set('\n'));
+  const __mmask64 secondField = _mm512_mask_cmpgt_epu8_mask(afterInnerBlank, c, set(' '));
+  const __mmask64 control = _mm512_cmplt_epu8_mask(c, set(' '));
+  const __mmask64 barred = _mm512_mask_cmpneq_epi8_mask(_mm512_mask_cmpneq_epi8_mask(control, c, set('\n')), c, set('\r')) |
+                           _mm512_cmpeq_epi8_mask(c, set(','));
+#undef set
+  return {lineFeed, unpaired | secondField | barred};
 }
 #endif
 
@@ -133,16 +134,55 @@ QV_AVX2 inline BlockMasks checkAvx2(const char* p) {
   return bits;
 }
 
+// The days that end in a block: `ends` holds its `count` line ends, and the
+// day being read ends at line end number `skip` (from 0), the next ones
+// every 6 further on (lines of two bytes end six days in a block; written
+// lines, of five bytes at least, three). Their positions go to batch[found]
+// on; the first two are written before they are known to be day ends (a
+// slot that is not is written over later), and the new number of days found
+// is returned.
+[[gnu::always_inline]] inline int gatherByDropping(uint64_t ends, int skip, int count, size_t at, size_t* batch,
+                                                   int found) {
+  uint64_t rest = dropLowestBits(ends, skip);
+  batch[found] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
+  found += count > skip;
+  rest = dropLowestBits(rest & (rest - 1), 5);
+  batch[found] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
+  found += count > skip + 6;
+  for (int n = skip + 12; n < count; n += 6) [[unlikely]] {
+    rest = dropLowestBits(rest & (rest - 1), 5);
+    batch[found++] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
+  }
+  return found;
+}
+
+#ifdef QV_VECTOR_SCAN
+// The same with a bit deposit, which picks the n-th set bit in one step
+// (quick on every processor with AVX-512).
+QV_AVX512 inline int gatherByDeposit(uint64_t ends, int skip, int count, size_t at, size_t* batch, int found) {
+  const auto endOfLine = [ends, at](int n) QV_AVX512 {
+    return at + static_cast<size_t>(std::countr_zero(_pdep_u64(uint64_t{1} << n, ends))) + 1;
+  };
+  batch[found] = endOfLine(skip);
+  found += count > skip;
+  batch[found] = endOfLine(skip + 6);
+  found += count > skip + 6;
+  for (int n = skip + 12; n < count; n += 6) [[unlikely]] batch[found++] = endOfLine(n);
+  return found;
+}
+#endif
+
 // Counts the fields of the days being read and keeps each day's end.
 struct DayCounter {
   DayEnds& out;
   const LoadProgress& progress;
   int field = 0;  // fields of the current day read so far
 
+  // Days found together are reported together.
   void daysEnded(const size_t* ends, size_t count) {
+    if (count == 0) return;
     out.ends.insert(out.ends.end(), ends, ends + count);
-    if (progress)
-      for (size_t day = out.ends.size() - count; day < out.ends.size(); ++day) progress(static_cast<int>(day) + 1);
+    if (progress) progress(static_cast<int>(out.ends.size()));
   }
   void fieldRead(size_t end) {
     if (++field < 6) return;
@@ -151,47 +191,44 @@ struct DayCounter {
   }
 };
 
-// Steps over the lines from `pos` (where a field starts) that have the
-// written form, counting each as a field: such a line is one field, and
-// readDayField would end just after its line feed. Stops before the first
-// line of any other form, or where less than a block of data is left;
-// returns the position after the last line stepped over.
-template <BlockMasks (*check)(const char*)>
+// Steps over the lines from `pos` (where a field starts) that hold one field
+// (judgeBlock), counting each: readDayField would end each just after its
+// line feed. Stops before the first line of any other form, or where less
+// than a block of data is left; returns the position after the last line
+// stepped over.
+using Check = BlockMasks (*)(const char*, ByteClasses&);
+using Gather = int (*)(uint64_t, int, int, size_t, size_t*, int);
+
+template <ByteClasses (*classify)(const char*)>
+[[gnu::always_inline]] inline BlockMasks classifyAndJudge(const char* p, ByteClasses& before) {
+  return judgeBlock(classify(p), before);
+}
+
+template <Check check, Gather gather>
 [[gnu::always_inline]] inline size_t skipWrittenLines(std::string_view d, size_t pos, DayCounter& days) {
   if (d.size() - pos < kBlock) return pos;
   // The first block is checked as if a line ended just before it.
+  ByteClasses before = kLineEndBefore;
   char first[2 + kBlock] = {'\r', '\n'};
   std::memcpy(first + 2, d.data() + pos, kBlock);
-  // Day ends gather here and are handed on in batches. A line is at least
-  // five bytes, so a block ends at most three days.
+  // Day ends gather here and are handed on in batches; a block ends at most
+  // six days.
   constexpr int kBatch = 256;
   size_t batch[kBatch];
   int found = 0;
   int field = days.field;
   size_t lineEnd = pos;
   for (size_t at = pos; d.size() - at >= kBlock; at += kBlock) {
-    const BlockMasks m = check(at == pos ? first + 2 : d.data() + at);
+    const BlockMasks m = check(at == pos ? first + 2 : d.data() + at, before);
     uint64_t ends = m.lineFeed;
     // Lines that end before the first wrong byte have the form.
     if (m.wrong != 0) ends &= (m.wrong & (~m.wrong + 1)) - 1;
     if (ends != 0) {
       lineEnd = at + kBlock - static_cast<size_t>(std::countl_zero(ends));
-      // The ends of this block's days, each written before it is known to
-      // be one; a slot that is not a day end is written over later.
       const int count = std::popcount(ends);
-      const int need = 6 - field;  // lines up to the end of the current day
-      uint64_t rest = dropLowestBits(ends, need - 1);
-      batch[found] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
-      found += count >= need;
-      rest = dropLowestBits(rest & (rest - 1), 5);
-      batch[found] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
-      found += count >= need + 6;
-      if (count >= need + 12) [[unlikely]] {
-        rest = dropLowestBits(rest & (rest - 1), 5);
-        batch[found++] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
-      }
+      found = gather(ends, 5 - field, count, at, batch, found);
       field = (field + count) % 6;
-      if (found > kBatch - 4) {
+      if (found > kBatch - 7) {
         days.daysEnded(batch, static_cast<size_t>(found));
         found = 0;
       }
@@ -206,14 +243,17 @@ template <BlockMasks (*check)(const char*)>
 // The scan for each way of checking bytes; the widest the processor has is
 // used.
 size_t skipLinesBytes(std::string_view d, size_t pos, DayCounter& days) {
-  return skipWrittenLines<checkBytes>(d, pos, days);
+  return skipWrittenLines<classifyAndJudge<classifyBytes>, gatherByDropping>(d, pos, days);
 }
 #ifdef QV_VECTOR_SCAN
 size_t skipLinesSse2(std::string_view d, size_t pos, DayCounter& days) {
-  return skipWrittenLines<checkSse2>(d, pos, days);
+  return skipWrittenLines<classifyAndJudge<classifySse2>, gatherByDropping>(d, pos, days);
 }
 QV_AVX2 size_t skipLinesAvx2(std::string_view d, size_t pos, DayCounter& days) {
-  return skipWrittenLines<checkAvx2>(d, pos, days);
+  return skipWrittenLines<classifyAndJudge<classifyAvx2>, gatherByDropping>(d, pos, days);
+}
+QV_AVX512 size_t skipLinesAvx512(std::string_view d, size_t pos, DayCounter& days) {
+  return skipWrittenLines<checkAvx512, gatherByDeposit>(d, pos, days);
 }
 #endif
 
@@ -223,8 +263,12 @@ LineScan lineScan(ByteScan scan) {
 #ifdef QV_VECTOR_SCAN
   if (scan == ByteScan::Widest) {
     __builtin_cpu_init();
-    scan = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? ByteScan::Avx2 : ByteScan::Sse2;
+    const bool popcnt = __builtin_cpu_supports("popcnt");
+    scan = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2") && popcnt ? ByteScan::Avx512
+           : __builtin_cpu_supports("avx2") && popcnt   ? ByteScan::Avx2
+                                                        : ByteScan::Sse2;
   }
+  if (scan == ByteScan::Avx512) return skipLinesAvx512;
   if (scan == ByteScan::Avx2) return skipLinesAvx2;
   if (scan == ByteScan::Sse2) return skipLinesSse2;
 #endif
@@ -254,7 +298,7 @@ DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, By
       }
     }
     if (days.field == 0 && !out.ends.empty() && in.ended()) break;
-    // The rest of this day the general way, then the written form again.
+    // The rest of this day the general way, then lines of one field again.
     do {
       readDayField(in);
       days.fieldRead(in.pos);

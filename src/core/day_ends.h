@@ -17,11 +17,11 @@ struct DayEnds {
 
 // How bytes are classified: each way finds the same ends; the widest one
 // the processor has is the default, the others are there to be compared.
-enum class ByteScan { Widest, Avx2, Sse2, Bytes };
+enum class ByteScan { Widest, Avx512, Avx2, Sse2, Bytes };
 
-// Reads a data file (its bytes) as loading does, day by day, calling
-// `progress` after each day; ends the program with "Input past end" exactly
-// where reading every field would.
+// Reads a data file (its bytes) as loading does, reporting the days read to
+// `progress` as they are found; ends the program with "Input past end"
+// exactly where reading every field would.
 DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, ByteScan scan = ByteScan::Widest);
 
 }  // namespace qv

@@ -21,14 +21,21 @@ namespace {
 using namespace std::string_literals;
 using test::Harness;
 
+// What the progress reports say: rising day counts up to the last one
+// (which days between are reported depends on how they were found).
+std::string reported(const std::vector<int>& progress) {
+  for (size_t i = 1; i < progress.size(); ++i)
+    if (progress[i] <= progress[i - 1]) return "not rising: " + testing::PrintToString(progress);
+  return progress.empty() ? "none" : "up to " + std::to_string(progress.back());
+}
+
 // Everything a load leaves that can be seen, as one comparable text.
 std::string observed(const Session& s, const std::vector<int>& progress, const std::string& error) {
   std::string out = error + "|";
   for (const DayRow& r : s.days.rows) out.append(reinterpret_cast<const char*>(&r), sizeof r);
   out += "|" + std::to_string(s.days.dayCount) + " " + std::to_string(s.days.fileDayCount) + " " +
          std::to_string(s.history.firstTableDay) + (s.history.endsInsideField ? "+" : "-") + "|" +
-         s.history.dataBytes + "|" + testing::PrintToString(s.history.dayEnds) + "|" +
-         testing::PrintToString(progress);
+         s.history.dataBytes + "|" + testing::PrintToString(s.history.dayEnds) + "|" + reported(progress);
   return out;
 }
 
@@ -93,6 +100,8 @@ std::vector<ByteScan> scansHere() {
   scans.push_back(ByteScan::Sse2);
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) scans.push_back(ByteScan::Avx2);
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
+    scans.push_back(ByteScan::Avx512);
 #endif
   return scans;
 }
@@ -102,9 +111,9 @@ std::string endsFound(const std::string& bytes, ByteScan scan) {
   try {
     const DayEnds e = findDayEnds(bytes, [&](int day) { seen.push_back(day); }, scan);
     return testing::PrintToString(e.ends) + (e.endsInsideField ? "+" : "-") + std::to_string(e.dataSize) +
-           testing::PrintToString(seen);
+           reported(seen);
   } catch (const ProgramEnd& e) {
-    return e.message + testing::PrintToString(seen);
+    return e.message + reported(seen);
   }
 }
 
@@ -113,9 +122,9 @@ std::string endsReadingEveryField(const std::string& bytes) {
   try {
     const DataFileDays f = readDataFileDays(bytes, [&](int day) { seen.push_back(day); });
     return testing::PrintToString(f.dayEnds) + (f.endsInsideField ? "+" : "-") +
-           std::to_string(DataCursor(bytes).data.size()) + testing::PrintToString(seen);
+           std::to_string(DataCursor(bytes).data.size()) + reported(seen);
   } catch (const ProgramEnd& e) {
-    return e.message + testing::PrintToString(seen);
+    return e.message + reported(seen);
   }
 }
 
@@ -171,6 +180,15 @@ TEST(LoadDataFile, EqualsReadingEveryField) {
       for (float* f : {&r.date, &r.high, &r.low, &r.close, &r.advances, &r.declines})
         *f = static_cast<float>(random() % 10);
     check(encodeDataFile(days));
+  }
+
+  // Lines of one empty field (a zero): 12-byte days, up to six end in 64
+  // bytes; and days of one-byte fields.
+  for (const char* day : {"\r\n\r\n\r\n\r\n\r\n\r\n", "1\r\n2\r\n \r\n4\r\n5\r\n6\r\n"}) {
+    std::string days;
+    for (int i = 0; i < 1000; ++i) days += day;
+    check(days + "\x1A");
+    check(writtenDays(random, 7) + days);
   }
 
   // Days in other forms at the start, in the middle and at the end of a
