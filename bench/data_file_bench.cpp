@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -88,14 +89,18 @@ void BM_LoadDataFile(benchmark::State& state) {
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 
 // Finding the day ends of the 40,000 days in memory, with each way of
-// looking at bytes (0 the widest this processor has, then AVX-512, AVX2,
-// SSE2, byte by byte); nothing is counted on the screen.
+// looking at bytes (0 the widest this processor has, then AVX2, SSE2, byte
+// by byte), listing the ends of every day (0) or
+// of the last 502, as loading does (1); nothing is counted on the screen.
 void BM_FindDayEnds(benchmark::State& state) {
   const auto scan = static_cast<qv::ByteScan>(state.range(0));
   const std::string& bytes = qv::bench::longHistoryBytes();
-  for (auto _ : state) benchmark::DoNotOptimize(qv::findDayEnds(bytes, {}, scan));
+  for (auto _ : state) benchmark::DoNotOptimize(qv::findDayEnds(bytes, {}, state.range(1) == 0 ? SIZE_MAX : 502, scan));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_FindDayEnds)->DenseRange(0, 4)->ArgNames({"scan"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindDayEnds)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"scan", "last_502"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Fuzzes the data-file reader and the in-memory edits that appending and
-// changing days make: on any file that loads, writing its days from one day
+// Fuzzes the data-file reader, the day counting that loading does (it must
+// find what reading every field finds), and the in-memory edits that
+// appending and changing days make: on any file that loads, writing its days from one day
 // on again (one of them changed) and then adding a day must leave every
 // other day reading back exactly as before, with the day ends where a reader
 // finds them; writing the same days again changes no byte.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/day_ends.h"
 #include "core/file_history.h"
 #include "platform/common/program_end.h"
 
@@ -34,6 +37,27 @@ qv::DayRow written(float date) {
 
 }  // namespace
 
+// The days counted and the last ends listed, against reading every field.
+void compareDayEnds(std::string_view bytes, const qv::DataFileDays* file) {
+  for (size_t listLast : {SIZE_MAX, size_t{2}}) {
+    qv::DayEnds found;
+    try {
+      found = qv::findDayEnds(bytes, {}, listLast);
+    } catch (const qv::ProgramEnd& e) {
+      if (file != nullptr || e.message != "Input past end") std::abort();
+      continue;
+    }
+    if (file == nullptr || found.dayCount != file->days.size() || found.endsInsideField != file->endsInsideField ||
+        found.dataSize != qv::DataCursor(bytes).data.size())
+      std::abort();
+    const size_t listed = std::min(found.dayCount, listLast);
+    if (found.firstListed != found.dayCount - listed ||
+        !std::equal(found.ends.begin(), found.ends.end(), file->dayEnds.end() - static_cast<std::ptrdiff_t>(listed),
+                    file->dayEnds.end()))
+      std::abort();
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   qv::DataFileDays file;
@@ -41,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file = qv::readDataFileDays(bytes);
   } catch (const qv::ProgramEnd& e) {
     if (e.message != "Input past end") std::abort();
+    compareDayEnds(bytes, nullptr);
     return 0;
   }
+  compareDayEnds(bytes, &file);
   qv::FileHistory h;
   h.dataBytes.assign(qv::DataCursor(bytes).data);
   h.dayEnds = file.dayEnds;

@@ -76,11 +76,12 @@ void FileHistory::rewriteDays(size_t first, size_t count, std::span<const DayRow
 
   std::vector<size_t> ends;
   ends.reserve(fileDays() - count + days.size());
-  ends.assign(dayEnds.begin(), dayEnds.begin() + static_cast<std::ptrdiff_t>(first));
-  if (first > 0) ends.back() = textAt + join.countedBefore;
+  const size_t listedBefore = first > firstListedDay ? first - firstListedDay : 0;
+  ends.assign(dayEnds.begin(), dayEnds.begin() + static_cast<std::ptrdiff_t>(listedBefore));
+  if (first > 0) ends.at(first - 1 - firstListedDay) = textAt + join.countedBefore;
   for (size_t e : textEnds) ends.push_back(textAt + e - join.leftOut);
   const size_t newEnd = textAt + text.size() - join.leftOut;
-  for (size_t i = first + count; i < fileDays(); ++i) ends.push_back(dayEnds[i] - end + newEnd);
+  for (size_t i = first + count; i < fileDays(); ++i) ends.push_back(dayEnd(i) - end + newEnd);
 
   std::string piece(join.separator);
   piece.append(text, join.leftOut);

@@ -16,20 +16,27 @@ namespace qv {
 
 struct FileHistory {
   std::string dataBytes;            // the file's data: its bytes before the first end-of-data mark
-  // Offset in dataBytes just after each day, where a reader of the file
-  // finds it: after the separator that ends the day's last field (and the
-  // blanks a reader skips with it). Only the last day may end inside its
-  // last field.
+  // Offset in dataBytes just after each day from firstListedDay on, where a
+  // reader of the file finds it: after the separator that ends the day's
+  // last field (and the blanks a reader skips with it). Only the last day
+  // may end inside its last field. The days before firstListedDay (of a
+  // history far longer than the table) are kept as bytes alone; no write
+  // needs to know where one of them ends.
   std::vector<size_t> dayEnds;
+  size_t firstListedDay = 0;
   size_t firstTableDay = 0;         // index (0-based) of the file day held in table row 1
   bool endsInsideField = false;     // the last field runs to the end of the data
 
-  size_t fileDays() const { return dayEnds.size(); }
-  size_t dayStart(size_t day) const { return day == 0 ? 0 : dayEnds[day - 1]; }
+  size_t fileDays() const { return firstListedDay + dayEnds.size(); }
+  // The end of a listed day, and the start of a day whose predecessor is
+  // listed (or of the first day).
+  size_t dayEnd(size_t day) const { return dayEnds.at(day - firstListedDay); }
+  size_t dayStart(size_t day) const { return day == 0 ? 0 : dayEnd(day - 1); }
 
   // Writes file days first .. first + count - 1 again as `days`, each as
   // writeDayLines writes it; days beyond `count` follow them as new days.
-  // Every byte of every other day stays as it was.
+  // Every byte of every other day stays as it was. The day before `first`
+  // must be listed.
   void rewriteDays(size_t first, size_t count, std::span<const DayRow> days);
   // Adds the days after the last day: their lines go exactly where the data
   // end, with a line end first only where they would otherwise join the
