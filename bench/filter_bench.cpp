@@ -11,7 +11,7 @@
 
 namespace {
 
-qv::BandPassDesign designOf(int weightCount) { return {weightCount, 0.25f, 0.15f, 0.05f, 0.03f, 356.0f}; }
+qv::BandPassDesign designOf(int weightCount) { return {static_cast<float>(weightCount), 0.25f, 0.15f, 0.05f, 0.03f, 356.0f}; }
 
 qv::DayTable fullTable() {
   qv::DayTable t;

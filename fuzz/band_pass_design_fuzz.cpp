@@ -1,6 +1,6 @@
-// Fuzzes the band-pass design and its application: any weight count, cycle
-// lengths, spacing, closes and earlier series must leave every slot finite
-// and touch nothing past the last day.
+// Fuzzes the band-pass design and its application: any weight count the
+// question takes, cycle lengths, spacing, closes and earlier series must
+// leave every slot finite and touch nothing past the last day.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -39,7 +39,10 @@ struct Reader {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in{data, size};
   qv::BandPassDesign d;
-  d.weightCount = in.nextByte();
+  // Whole counts around the table's 49, or any taken answer at all.
+  const uint8_t count = in.nextByte();
+  d.weightCount = count < 128 ? static_cast<float>(count) - 20.0f : in.nextFloat();
+  if (qv::asksWeightCountAgain(d.weightCount)) return 0;
   d.lowCutoff = in.nextFloat();
   d.lowRolloff = in.nextFloat();
   d.highRolloff = in.nextFloat();
@@ -56,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int r = 1; r <= last; ++r) s[static_cast<size_t>(r)] = earlier;
 
   if (const auto w = qv::designBandPass(d)) {
-    if (w->count != d.weightCount) std::abort();
+    if (w->count != qv::weightsFor(d.weightCount) || w->count < 1 || w->count > qv::kMaxFilterWeights ||
+        w->count % 2 == 0)
+      std::abort();
     for (int j = 1; j <= w->count; ++j)
       if (!std::isfinite((*w)[j])) std::abort();
     qv::applyBandPass(*w, t, s);

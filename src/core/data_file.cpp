@@ -236,15 +236,17 @@ namespace {
 // reads the same from its start as in a reading of the whole file, since
 // the reader carries nothing from one day to the next.
 size_t loadDays(Session& s, std::string_view fileBytes, const LoadProgress& progress) {
-  // Nothing of the session changes when the file does not read whole.
-  DayEnds found = findDayEnds(fileBytes, progress);
+  // Nothing of the session changes when the file does not read whole. Where
+  // days end is needed from the day before row 0 on (where row 0 starts).
+  DayEnds found = findDayEnds(fileBytes, progress, static_cast<size_t>(kMaxDays) + 2);
   DataCursor in{std::string_view{}};
   in.data = fileBytes.substr(0, found.dataSize);  // the mark is already found
   FileHistory& h = s.history;
   h.dayEnds = std::move(found.ends);
+  h.firstListedDay = found.firstListed;
   h.endsInsideField = found.endsInsideField;
 
-  const size_t total = h.dayEnds.size();
+  const size_t total = found.dayCount;
   const size_t kept = std::min(total, static_cast<size_t>(kMaxDays));
   const size_t first = total - kept;
   const size_t from = first > 0 ? first - 1 : 0;
@@ -256,7 +258,7 @@ size_t loadDays(Session& s, std::string_view fileBytes, const LoadProgress& prog
   s.days.dayCount = static_cast<int>(kept);
   s.days.fileDayCount = static_cast<int>(total);
   h.firstTableDay = first;
-  return h.dayEnds.back();
+  return h.dayEnd(total - 1);
 }
 
 }  // namespace

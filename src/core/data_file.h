@@ -1,7 +1,8 @@
 // The data file: its byte-level reader and writer, loading it into the day
 // table, the days-back window, and the two ways the file is written again
-// (appending new days, rewriting a changed day). The file's own bytes are
-// kept in the session's FileHistory, so days outside the table are never lost.
+// (appending new days, rewriting it after a day is changed). The file's own
+// bytes are kept in the session's FileHistory, so days outside the table are
+// never lost.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -32,8 +33,11 @@ struct DataCursor {
 // the data has already ended.
 float readDayField(DataCursor& in);
 
-// Called after each day with the day's number in the file (1, 2, ...).
-using LoadProgress = std::function<void(int day)>;
+// Told the number of days read so far (1, 2, ...) as reading goes on: after
+// each day, or once for a run of days found together (some hundreds at most,
+// found in microseconds); always for the last day read, also when reading
+// then ends with "Input past end".
+using LoadProgress = std::function<void(int days)>;
 
 // Every day of a data file (its bytes) in file order, read without a table:
 // the reader behind loadDataFile, also used by the companion command. Ends
@@ -67,13 +71,17 @@ std::string encodeDataFile(std::span<const DayRow> days);
 // The first table row that the data file does not hold yet.
 int firstUnsavedRow(const Session& s);
 
-// Appends rows firstRow..lastRow after the file's last day and rewrites the
-// file all-or-nothing; fileDayCount becomes the file's number of days.
+// The two writes, each under the file's lock and checked against the file
+// as it is then (data_file_commit.h):
+// - appendDaysToFile: rows firstRow..lastRow added after the file's last
+//   day, their lines exactly where the data end (a line end first only
+//   where they would join the last field);
+// - rewriteDataFile, after table row `changedRow` was changed: the table's
+//   days, rows 1..dayCount, written anew (with the whole file in the table
+//   that is the whole file); the days outside the table keep their bytes.
+//   If another program wrote the file meanwhile, only the changed day.
 void appendDaysToFile(Session& s, int firstRow, int lastRow);
-
-// Writes the file again with the day held in `row` replaced by its current
-// fields; every other day keeps its bytes.
-void rewriteDataFile(Session& s, int row);
+void rewriteDataFile(Session& s, int changedRow);
 
 // Makes the row for a day about to be entered and counts it in dayCount:
 // dayCount + 1, or, with a full table, row 500 after the oldest row moves to

@@ -34,13 +34,14 @@ FileHistory historyOf(const std::string& name, const std::string& bytes) {
   }
   FileHistory h;
   h.dayEnds = std::move(found.ends);
+  h.firstListedDay = found.firstListed;
   h.endsInsideField = found.endsInsideField;
-  h.dataBytes = bytes.substr(0, h.dayEnds.back());
+  h.dataBytes = bytes.substr(0, found.dataSize);
   return h;
 }
 
 std::string_view dayText(const FileHistory& h, size_t day) {
-  return std::string_view(h.dataBytes).substr(h.dayStart(day), h.dayEnds[day] - h.dayStart(day));
+  return std::string_view(h.dataBytes).substr(h.dayStart(day), h.dayEnd(day) - h.dayStart(day));
 }
 
 DayRow readDayAt(DataCursor& in) {
@@ -135,7 +136,7 @@ void writeDataFileChange(Session& s, const DataFileChange& change) {
                    "changed by another program since it was loaded: day " + std::to_string(day + 1) +
                        " of the file is no longer as it was");
       }
-      change.apply(next);
+      change.apply(next, asLoaded);
       std::string bytes = std::move(next.dataBytes);
       bytes += kEndOfDataMark;
       writeFileAtomically(name, bytes);

@@ -29,8 +29,9 @@ struct DataFileChange {
   size_t addedDays = 0;
   // What the user typed, kept beside the data file when the change cannot be written.
   std::vector<DayRow> typedDays;
-  // Makes the change on the file's history: the session's own, or the file's as it is now.
-  std::function<void(FileHistory&)> apply;
+  // Makes the change on the file's history: the session's own (`ownHistory`),
+  // or the file's as another program left it.
+  std::function<void(FileHistory&, bool ownHistory)> apply;
 };
 
 void writeDataFileChange(Session& s, const DataFileChange& change);

@@ -1,14 +1,25 @@
 // Writing the data file again after days are added or changed. The new
-// content is built from the file's own bytes (FileHistory), so days outside
-// the table - before a days-back window, or beyond the table's 500 - stay
-// byte for byte, and the whole file is replaced all-or-nothing (under its
-// lock, and checked against what other programs wrote: data_file_commit).
+// content is worked out from the table and the file's own bytes
+// (FileHistory), so days outside the table - before a days-back window, or
+// beyond the table's 500 - stay byte for byte; then the whole file is
+// replaced all-or-nothing, under its lock and checked against what other
+// programs wrote meanwhile (data_file_commit).
 #include <algorithm>
+#include <span>
 
 #include "core/data_file.h"
 #include "core/data_file_commit.h"
 
 namespace qv {
+
+namespace {
+
+std::span<const DayRow> rows(const DayTable& t, int first, int last) {
+  if (first > last) return {};
+  return std::span<const DayRow>(t.rows).subspan(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+}
+
+}  // namespace
 
 int firstUnsavedRow(const Session& s) {
   const FileHistory& h = s.history;
@@ -21,32 +32,32 @@ void appendDaysToFile(Session& s, int firstRow, int lastRow) {
   if (firstRow > lastRow) return;
   DataFileChange change;
   change.addedDays = static_cast<size_t>(lastRow - firstRow + 1);
-  for (int row = firstRow; row <= lastRow; ++row) change.typedDays.push_back(s.days[row]);
+  const std::span<const DayRow> typed = rows(s.days, firstRow, lastRow);
+  change.typedDays.assign(typed.begin(), typed.end());
   // The days go after the last day of the file as it is when written.
-  change.apply = [&change](FileHistory& next) {
-    std::string dayText;
-    for (const DayRow& day : change.typedDays) {
-      dayText.clear();
-      writeDayLines(dayText, day);
-      next.appendDay(dayText);
-    }
-  };
+  change.apply = [&change](FileHistory& next, bool) { next.appendDays(change.typedDays); };
   writeDataFileChange(s, change);
 }
 
 void rewriteDataFile(Session& s, int row) {
   const size_t day = s.history.firstTableDay + static_cast<size_t>(row) - 1;
   DataFileChange change;
-  // A row the file does not hold yet leaves the file as it is.
   if (row >= 1 && day < s.history.fileDays()) {
     change.changedDay = day;
     change.typedDays.push_back(s.days[row]);
   }
-  change.apply = [&change](FileHistory& next) {
-    if (change.changedDay == DataFileChange::kNoDay) return;
-    std::string dayText;
-    writeDayLines(dayText, change.typedDays.front());
-    next.replaceDay(change.changedDay, dayText);
+  change.apply = [&s, &change](FileHistory& next, bool ownHistory) {
+    if (ownHistory) {
+      // Every day the table holds is written anew (the whole file when the
+      // table holds it); the days outside the table keep their bytes.
+      const size_t first = std::min(next.firstTableDay, next.fileDays());
+      const size_t held = std::min(static_cast<size_t>(s.days.dayCount), next.fileDays() - first);
+      next.rewriteDays(first, held, rows(s.days, 1, s.days.dayCount));
+    } else if (change.changedDay != DataFileChange::kNoDay) {
+      // Another program wrote the file since it was loaded: only the changed
+      // day is written, where it stands, so what that program wrote stays.
+      next.rewriteDays(change.changedDay, 1, change.typedDays);
+    }
   };
   writeDataFileChange(s, change);
 }

@@ -1,7 +1,10 @@
-// Finding the day ends of a data file. Lines in the form this program
-// writes are one field each, so they are checked and counted 64 bytes at a
-// time; every other byte goes through readDayField, the one reader of every
-// form.
+// Counting the days of a data file and finding where the last ones end. The
+// lines this program writes hold one field each, so lines that readDayField
+// would read as one field are checked and counted 64 bytes at a time; every
+// other byte goes through readDayField, the one reader of every form. A
+// first pass counts (a line feed counts with one popcount; where the sixth
+// one of a day lies takes more), a second takes the scan up again shortly
+// before the days whose ends are wanted and finds them.
 #include "core/day_ends.h"
 
 #include <bit>
@@ -20,34 +23,36 @@ namespace {
 
 constexpr size_t kBlock = 64;
 
-// What a block of 64 bytes holds, bit k for byte k: its line feeds, and the
-// bytes that break the written form of lines - a space or '-', one or more
-// characters of a number (digits, '.', 'E', '+', '-'), one space, CR, LF.
-// A byte is checked against the two before it (p[-1] and p[-2] must be
-// readable):
-//   - it is a line feed exactly when the byte before is a carriage return;
-//   - a carriage return follows a space;
-//   - a line starts (after a line feed) with a space or '-';
-//   - a space that does not start a line is followed by a carriage return;
-//   - the second byte of a line is a character of a number;
-//   - no other byte than those.
-// So a line whose bytes all pass has the form, and the check of a line's
-// bytes looks at no byte after its line feed.
+// A block's line feeds and the bytes that break the lines stepped over, bit
+// k for byte k.
 struct BlockMasks {
   uint64_t lineFeed = 0, wrong = 0;
 };
 
-bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'E' || c == '+' || c == '-'; }
+// The lines stepped over are those readDayField reads as one field, ending
+// just after their line feed: a blank or none, then any bytes but blanks,
+// commas, CR, LF and the end-of-data mark (the field, empty or not), then a
+// blank or none, CR, LF. Each byte is checked against the one before and
+// the one after it (so those must be readable); it is wrong when
+//   - it is a line feed and the byte before is no carriage return, or the
+//     byte before is a carriage return and it is no line feed;
+//   - it is a blank that neither starts its line nor stands just before a
+//     carriage return (so a line holds one run of field bytes at most);
+//   - it is a comma, or the end-of-data mark.
+// A NUL, which readDayField steps over, is a field byte here: where it
+// could make a difference it stands next to a blank that is then wrong.
+// No byte after a line's line feed decides whether the line is taken. The
+// three ways below make the same masks, 1, 16 or 32 bytes at a time.
+bool isWrong(char c, char before, char after) {
+  return (c == '\n') != (before == '\r') || (c == ' ' && before != '\n' && after != '\r') || c == ',' ||
+         c == kEndOfDataMark;
+}
 
 [[gnu::always_inline]] inline BlockMasks checkBytes(const char* p) {
   BlockMasks m;
   for (size_t k = 0; k < kBlock; ++k) {
-    const char c = p[k], q = p[k - 1], r = p[k - 2];
-    const bool wrong = !(isNumberChar(c) || c == ' ' || c == '\r' || c == '\n') || ((c == '\n') != (q == '\r')) ||
-                       (c == '\r' && q != ' ') || (q == '\n' && c != ' ' && c != '-') ||
-                       (q == ' ' && r != '\n' && c != '\r') || (r == '\n' && !isNumberChar(c));
-    m.lineFeed |= uint64_t{c == '\n'} << k;
-    m.wrong |= uint64_t{wrong} << k;
+    m.lineFeed |= uint64_t{p[k] == '\n'} << k;
+    m.wrong |= uint64_t{isWrong(p[k], p[k - 1], p[k + 1])} << k;
   }
   return m;
 }
@@ -56,72 +61,39 @@ bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'E
 [[gnu::always_inline]] inline BlockMasks checkSse2(const char* p) {
   BlockMasks m;
   for (int k = 0; k < 4; ++k) {
-    const auto at = [p, k](int back) {
-      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - back));
-    };
-    const __m128i c = at(0), q = at(1), r = at(2);
+    const auto load = [p, k](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + at)); };
     const auto is = [](__m128i x, char v) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(v)); };
-    // Bytes from 0x80 up compare as negative, so they are no digit.
-    const __m128i digit =
-        _mm_andnot_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('9')), _mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)));
-    const __m128i lf = is(c, '\n'), cr = is(c, '\r'), sp = is(c, ' '), minus = is(c, '-');
-    const __m128i number =
-        _mm_or_si128(_mm_or_si128(digit, minus), _mm_or_si128(_mm_or_si128(is(c, '.'), is(c, 'E')), is(c, '+')));
-    const __m128i notNumber = _mm_or_si128(_mm_or_si128(lf, cr), sp);
-    const __m128i valid = _mm_or_si128(number, notNumber);
-    const __m128i qSpace = is(q, ' '), rLineFeed = is(r, '\n');
-    __m128i wrong = _mm_xor_si128(lf, is(q, '\r'));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(qSpace, cr));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(_mm_or_si128(sp, minus), is(q, '\n')));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(_mm_or_si128(rLineFeed, cr), qSpace));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(number, rLineFeed));
-    wrong = _mm_or_si128(wrong, _mm_andnot_si128(valid, _mm_set1_epi8(-1)));
+    const __m128i c = load(0), before = load(-1), after = load(1);
+    const __m128i lineFeed = is(c, '\n');
+    const __m128i unpaired = _mm_xor_si128(lineFeed, is(before, '\r'));
+    const __m128i strayBlank = _mm_andnot_si128(_mm_or_si128(is(before, '\n'), is(after, '\r')), is(c, ' '));
+    const __m128i barred = _mm_or_si128(is(c, ','), is(c, kEndOfDataMark));
     const auto bits = [k](__m128i x) {
       return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x))) << (16 * k);
     };
-    m.lineFeed |= bits(lf);
-    m.wrong |= bits(wrong);
+    m.lineFeed |= bits(lineFeed);
+    m.wrong |= bits(_mm_or_si128(_mm_or_si128(unpaired, strayBlank), barred));
   }
   return m;
 }
 
-// Whether a byte is a character of a number, from two table look-ups (by
-// each half of the byte) whose entries must share a bit. Bytes from 0x80 up
-// find none.
 QV_AVX2 inline BlockMasks checkAvx2(const char* p) {
-  constexpr char kDigit = 0x01, kPointPlusMinus = 0x02, kExponent = 0x04;
-  const __m256i byLow = _mm256_setr_epi8(
-      kDigit, kDigit, kDigit, kDigit, kDigit, kDigit | kExponent, kDigit, kDigit, kDigit, kDigit, 0,
-      kPointPlusMinus, 0, kPointPlusMinus, kPointPlusMinus, 0, kDigit, kDigit, kDigit, kDigit, kDigit,
-      kDigit | kExponent, kDigit, kDigit, kDigit, kDigit, 0, kPointPlusMinus, 0, kPointPlusMinus, kPointPlusMinus, 0);
-  const __m256i byHigh = _mm256_setr_epi8(0, 0, kPointPlusMinus, kDigit, kExponent, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                          0, 0, kPointPlusMinus, kDigit, kExponent, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i lowHalf = _mm256_set1_epi8(0x0F);
   BlockMasks m;
   for (int k = 0; k < 2; ++k) {
-    const auto at = [p, k](int back) QV_AVX2 {
-      return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k - back));
-    };
-    const __m256i c = at(0), q = at(1), r = at(2);
-// (A macro: a function taking vectors would need AVX2 in its signature.)
-#define QV_EQUALS(x, v) _mm256_cmpeq_epi8(x, _mm256_set1_epi8(v))
-    const __m256i classes =
-        _mm256_and_si256(_mm256_shuffle_epi8(byLow, _mm256_and_si256(c, lowHalf)),
-                         _mm256_shuffle_epi8(byHigh, _mm256_and_si256(_mm256_srli_epi16(c, 4), lowHalf)));
-    const __m256i notNumberChar = _mm256_cmpeq_epi8(classes, _mm256_setzero_si256());
-    const __m256i lf = QV_EQUALS(c, '\n'), cr = QV_EQUALS(c, '\r'), sp = QV_EQUALS(c, ' ');
-    const __m256i other = _mm256_or_si256(_mm256_or_si256(lf, cr), sp);
-    const __m256i qSpace = QV_EQUALS(q, ' '), rLineFeed = QV_EQUALS(r, '\n');
-    __m256i wrong = _mm256_xor_si256(lf, QV_EQUALS(q, '\r'));
-    wrong = _mm256_or_si256(wrong, _mm256_andnot_si256(qSpace, cr));
-    wrong = _mm256_or_si256(wrong, _mm256_andnot_si256(_mm256_or_si256(sp, QV_EQUALS(c, '-')), QV_EQUALS(q, '\n')));
-    wrong = _mm256_or_si256(wrong, _mm256_andnot_si256(_mm256_or_si256(rLineFeed, cr), qSpace));
-    const __m256i mustBeNumberChar = _mm256_or_si256(rLineFeed, _mm256_andnot_si256(other, _mm256_set1_epi8(-1)));
-    wrong = _mm256_or_si256(wrong, _mm256_and_si256(notNumberChar, mustBeNumberChar));
-#undef QV_EQUALS
-    const int shift = 32 * k;
-    m.lineFeed |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(lf))) << shift;
-    m.wrong |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(wrong))) << shift;
+// (Macros: a function taking vectors would need AVX2 in its signature.)
+#define QV_LOAD(at) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k + (at)))
+#define QV_IS(x, v) _mm256_cmpeq_epi8(x, _mm256_set1_epi8(v))
+#define QV_BITS(x) (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(x))) << (32 * k))
+    const __m256i c = QV_LOAD(0), before = QV_LOAD(-1), after = QV_LOAD(1);
+    const __m256i lineFeed = QV_IS(c, '\n');
+    const __m256i unpaired = _mm256_xor_si256(lineFeed, QV_IS(before, '\r'));
+    const __m256i strayBlank = _mm256_andnot_si256(_mm256_or_si256(QV_IS(before, '\n'), QV_IS(after, '\r')), QV_IS(c, ' '));
+    const __m256i barred = _mm256_or_si256(QV_IS(c, ','), QV_IS(c, kEndOfDataMark));
+    m.lineFeed |= QV_BITS(lineFeed);
+    m.wrong |= QV_BITS(_mm256_or_si256(_mm256_or_si256(unpaired, strayBlank), barred));
+#undef QV_BITS
+#undef QV_IS
+#undef QV_LOAD
   }
   return m;
 }
@@ -133,135 +105,238 @@ QV_AVX2 inline BlockMasks checkAvx2(const char* p) {
   return bits;
 }
 
-// Counts the fields of the days being read and keeps each day's end.
-struct DayCounter {
-  DayEnds& out;
-  const LoadProgress& progress;
-  int field = 0;  // fields of the current day read so far
-
-  void daysEnded(const size_t* ends, size_t count) {
-    out.ends.insert(out.ends.end(), ends, ends + count);
-    if (progress)
-      for (size_t day = out.ends.size() - count; day < out.ends.size(); ++day) progress(static_cast<int>(day) + 1);
+// The days that end in a block: `ends` holds its `count` line ends, and the
+// day being read ends at line end number `skip` (from 0), the next ones
+// every 6 further on (lines of two bytes end six days in a block; written
+// lines, of five bytes at least, three). Their positions go to batch[found]
+// on; the first two are written before they are known to be day ends (a
+// slot that is not is written over later), and the new number of days found
+// is returned.
+[[gnu::always_inline]] inline int gatherDayEnds(uint64_t ends, int skip, int count, size_t at, size_t* batch,
+                                                int found) {
+  uint64_t rest = dropLowestBits(ends, skip);
+  batch[found] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
+  found += count > skip;
+  rest = dropLowestBits(rest & (rest - 1), 5);
+  batch[found] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
+  found += count > skip + 6;
+  for (int n = skip + 12; n < count; n += 6) [[unlikely]] {
+    rest = dropLowestBits(rest & (rest - 1), 5);
+    batch[found++] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
   }
-  void fieldRead(size_t end) {
-    if (++field < 6) return;
-    field = 0;
-    daysEnded(&end, 1);
+  return found;
+}
+
+// Where a scan stands, so that it can be taken up there again: inside a run
+// of lines, at a block after the run's first, or at the start of a day that
+// is read the general way.
+struct ScanPoint {
+  size_t pos = 0;
+  size_t fields = 0;        // fields read before pos
+  bool inRun = false;
+  size_t runStart = 0;      // inside a run: where it started
+  size_t runLineEnd = 0;    // inside a run: just after its last line before pos
+  bool markFound = false;   // the data are known to end at the first mark
+};
+
+// What a pass does with the days it reads. The counting pass tells the days
+// read so far and keeps points to take the scan up again (every 64 KiB of
+// lines, and every 1024 days read the general way); the listing pass keeps
+// the ends of the days from listFrom on.
+struct DaySink {
+  static constexpr size_t kBlocksPerTelling = 256, kBlocksPerPoint = 1024, kDaysPerPoint = 1024;
+
+  const LoadProgress* progress = nullptr;
+  std::vector<ScanPoint>* points = nullptr;
+  std::vector<size_t>* ends = nullptr;
+  size_t listFrom = 0;
+  size_t told = 0;
+
+  void tell(size_t fields) {
+    if (fields / 6 <= told) return;
+    told = fields / 6;
+    if (*progress) (*progress)(static_cast<int>(told));
+  }
+  // The ends of `count` days in a row, the first of them day `day`.
+  void list(const size_t* dayEnds, size_t count, size_t day) {
+    const size_t before = day < listFrom ? std::min(count, listFrom - day) : 0;
+    ends->insert(ends->end(), dayEnds + before, dayEnds + count);
   }
 };
 
-// Steps over the lines from `pos` (where a field starts) that have the
-// written form, counting each as a field: such a line is one field, and
-// readDayField would end just after its line feed. Stops before the first
-// line of any other form, or where less than a block of data is left;
-// returns the position after the last line stepped over.
-template <BlockMasks (*check)(const char*)>
-[[gnu::always_inline]] inline size_t skipWrittenLines(std::string_view d, size_t pos, DayCounter& days) {
-  if (d.size() - pos < kBlock) return pos;
-  // The first block is checked as if a line ended just before it.
-  char first[2 + kBlock] = {'\r', '\n'};
-  std::memcpy(first + 2, d.data() + pos, kBlock);
-  // Day ends gather here and are handed on in batches. A line is at least
-  // five bytes, so a block ends at most three days.
+// Steps over the lines that hold one field (isWrong), from `from` (the start
+// of a run, or a point inside one), counting each in `fields`: readDayField
+// would end each just after its line feed. Stops before the first line of
+// any other form, or where less than a block of data is left; returns the
+// position after the last line stepped over in the whole run.
+using Check = BlockMasks (*)(const char*);
+template <Check check, bool kListing>
+[[gnu::always_inline]] inline size_t runLines(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
+  const size_t start = from.pos;
+  size_t lineEnd = from.inRun ? from.runLineEnd : start;
+  // A block is checked with the byte after it, which must be there.
+  if (d.size() - start < kBlock + 1) return lineEnd;
+  // The first block of a run is checked as if a line ended just before it.
+  char first[1 + kBlock + 1] = {'\n'};
+  if (!from.inRun) std::memcpy(first + 1, d.data() + start, kBlock + 1);
+  const char* firstBlock = from.inRun ? d.data() + start : first + 1;
+  size_t lines = fields;
+  // Day ends gather here and are handed on in batches; a block ends at most
+  // six days.
   constexpr int kBatch = 256;
   size_t batch[kBatch];
   int found = 0;
-  int field = days.field;
-  size_t lineEnd = pos;
-  for (size_t at = pos; d.size() - at >= kBlock; at += kBlock) {
-    const BlockMasks m = check(at == pos ? first + 2 : d.data() + at);
+  size_t batchDay = lines / 6;
+  size_t blocks = 0;
+  for (size_t at = start; d.size() - at >= kBlock + 1; at += kBlock) {
+    const BlockMasks m = check(at == start ? firstBlock : d.data() + at);
     uint64_t ends = m.lineFeed;
-    // Lines that end before the first wrong byte have the form.
+    // Lines that end before the first wrong byte are stepped over.
     if (m.wrong != 0) ends &= (m.wrong & (~m.wrong + 1)) - 1;
     if (ends != 0) {
       lineEnd = at + kBlock - static_cast<size_t>(std::countl_zero(ends));
-      // The ends of this block's days, each written before it is known to
-      // be one; a slot that is not a day end is written over later.
       const int count = std::popcount(ends);
-      const int need = 6 - field;  // lines up to the end of the current day
-      uint64_t rest = dropLowestBits(ends, need - 1);
-      batch[found] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
-      found += count >= need;
-      rest = dropLowestBits(rest & (rest - 1), 5);
-      batch[found] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
-      found += count >= need + 6;
-      if (count >= need + 12) [[unlikely]] {
-        rest = dropLowestBits(rest & (rest - 1), 5);
-        batch[found++] = at + static_cast<size_t>(std::countr_zero(rest)) + 1;
+      if constexpr (kListing) {
+        found = gatherDayEnds(ends, 5 - static_cast<int>(lines % 6), count, at, batch, found);
+        if (found > kBatch - 7) {
+          sink.list(batch, static_cast<size_t>(found), batchDay);
+          batchDay += static_cast<size_t>(found);
+          found = 0;
+        }
       }
-      field = (field + count) % 6;
-      if (found > kBatch - 4) {
-        days.daysEnded(batch, static_cast<size_t>(found));
-        found = 0;
-      }
+      lines += static_cast<size_t>(count);
     }
     if (m.wrong != 0) break;
+    if constexpr (!kListing) {
+      if (++blocks % DaySink::kBlocksPerTelling == 0) {
+        sink.tell(lines);
+        if (blocks % DaySink::kBlocksPerPoint == 0)
+          sink.points->push_back({at + kBlock, lines, true, from.runStart, lineEnd, from.markFound});
+      }
+    }
   }
-  days.daysEnded(batch, static_cast<size_t>(found));
-  days.field = field;
+  if constexpr (kListing) {
+    sink.list(batch, static_cast<size_t>(found), batchDay);
+  } else {
+    sink.tell(lines);
+  }
+  fields = lines;
   return lineEnd;
 }
 
-// The scan for each way of checking bytes; the widest the processor has is
-// used.
-size_t skipLinesBytes(std::string_view d, size_t pos, DayCounter& days) {
-  return skipWrittenLines<checkBytes>(d, pos, days);
+using LineScan = size_t (*)(std::string_view, const ScanPoint&, size_t&, DaySink&);
+
+// The runs for each way of checking bytes, counting and listing; the widest
+// the processor has is used.
+template <bool kListing>
+size_t runLinesBytes(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
+  return runLines<checkBytes, kListing>(d, from, fields, sink);
 }
 #ifdef QV_VECTOR_SCAN
-size_t skipLinesSse2(std::string_view d, size_t pos, DayCounter& days) {
-  return skipWrittenLines<checkSse2>(d, pos, days);
+template <bool kListing>
+size_t runLinesSse2(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
+  return runLines<checkSse2, kListing>(d, from, fields, sink);
 }
-QV_AVX2 size_t skipLinesAvx2(std::string_view d, size_t pos, DayCounter& days) {
-  return skipWrittenLines<checkAvx2>(d, pos, days);
+template <bool kListing>
+QV_AVX2 size_t runLinesAvx2(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
+  return runLines<checkAvx2, kListing>(d, from, fields, sink);
 }
 #endif
 
-using LineScan = size_t (*)(std::string_view, size_t, DayCounter&);
-
+template <bool kListing>
 LineScan lineScan(ByteScan scan) {
 #ifdef QV_VECTOR_SCAN
   if (scan == ByteScan::Widest) {
     __builtin_cpu_init();
     scan = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? ByteScan::Avx2 : ByteScan::Sse2;
   }
-  if (scan == ByteScan::Avx2) return skipLinesAvx2;
-  if (scan == ByteScan::Sse2) return skipLinesSse2;
+  if (scan == ByteScan::Avx2) return runLinesAvx2<kListing>;
+  if (scan == ByteScan::Sse2) return runLinesSse2<kListing>;
 #endif
-  return skipLinesBytes;
+  return runLinesBytes<kListing>;
 }
 
-}  // namespace
-
-DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, ByteScan scan) {
-  const LineScan skipWrittenLines = lineScan(scan);
-  DayEnds out;
-  out.ends.reserve(fileBytes.size() / 40 + 1);  // about 50 bytes a day in written files
-  DayCounter days{out, progress};
-  // Written lines hold no end-of-data mark, so the first scan may run over
-  // the whole file, and the mark is looked for only after it.
+// Reads the days from `start` to the end of the data: runs of lines of one
+// field, every other byte through readDayField.
+template <bool kListing>
+void scanDays(std::string_view fileBytes, const ScanPoint& start, LineScan runLines, DaySink& sink, DayEnds& out) {
   DataCursor in{std::string_view{}};
-  in.data = fileBytes;
-  in.pos = skipWrittenLines(fileBytes, 0, days);
-  in.data = fileBytes.substr(0, fileBytes.find(kEndOfDataMark, in.pos));
-  out.dataSize = in.data.size();
-  for (bool scanned = true;; scanned = false) {
-    if (!scanned) {
-      const size_t next = skipWrittenLines(in.data, in.pos, days);
+  size_t fields = start.fields;
+  bool runDone = true;  // the first turn of the loop below has its run behind it
+  if (!start.markFound) {
+    // Lines of one field hold no end-of-data mark, so the first run may go
+    // over the whole file, and the mark is looked for only after it.
+    in.data = fileBytes;
+    in.pos = runLines(fileBytes, start, fields, sink);
+    in.data = fileBytes.substr(0, fileBytes.find(kEndOfDataMark, in.pos));
+    out.dataSize = in.data.size();
+  } else {
+    in.data = fileBytes.substr(0, out.dataSize);
+    in.pos = start.inRun ? start.runStart : start.pos;
+    if (start.inRun) {
+      const size_t next = runLines(in.data, start, fields, sink);
+      if (next != in.pos) {
+        in.pos = next;
+        in.lastFieldTerminated = true;
+      }
+    } else {
+      runDone = false;
+    }
+  }
+  size_t pointDays = fields / 6;
+  for (;; runDone = false) {
+    if (!runDone) {
+      if (!kListing && fields / 6 >= pointDays + DaySink::kDaysPerPoint) {
+        sink.points->push_back({in.pos, fields, false, 0, 0, true});
+        pointDays = fields / 6;
+      }
+      const size_t next = runLines(in.data, {in.pos, fields, false, in.pos, in.pos, true}, fields, sink);
       if (next != in.pos) {
         in.pos = next;
         in.lastFieldTerminated = true;
       }
     }
-    if (days.field == 0 && !out.ends.empty() && in.ended()) break;
-    // The rest of this day the general way, then the written form again.
+    if (fields > 0 && fields % 6 == 0 && in.ended()) break;
+    // The rest of this day the general way, then lines of one field again.
     do {
       readDayField(in);
-      days.fieldRead(in.pos);
-    } while (days.field != 0);
+      ++fields;
+    } while (fields % 6 != 0);
+    if constexpr (kListing) {
+      if (fields / 6 - 1 >= sink.listFrom) sink.ends->push_back(in.pos);
+    } else {
+      sink.tell(fields);
+    }
     if (in.ended()) break;
   }
-  out.endsInsideField = !in.lastFieldTerminated;
+  if constexpr (!kListing) {
+    out.dayCount = fields / 6;
+    out.endsInsideField = !in.lastFieldTerminated;
+  }
+}
+
+}  // namespace
+
+DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, size_t listLast, ByteScan scan) {
+  DayEnds out;
+  // Counting: how many days, where the data end, and points to take up the
+  // scan again. Every failure shows here.
+  std::vector<ScanPoint> points;
+  DaySink counting;
+  counting.progress = &progress;
+  counting.points = &points;
+  scanDays<false>(fileBytes, ScanPoint{}, lineScan<false>(scan), counting, out);
+
+  // Listing the ends of the last days, from the last point before them.
+  out.firstListed = out.dayCount > listLast ? out.dayCount - listLast : 0;
+  ScanPoint from;
+  for (const ScanPoint& p : points)
+    if (p.fields / 6 <= out.firstListed) from = p;
+  DaySink listing;
+  listing.ends = &out.ends;
+  listing.listFrom = out.firstListed;
+  out.ends.reserve(out.dayCount - out.firstListed);
+  scanDays<true>(fileBytes, from, lineScan<true>(scan), listing, out);
   return out;
 }
 

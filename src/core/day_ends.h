@@ -1,8 +1,9 @@
-// Where each day of a data file ends, found without converting its numbers:
-// loading needs the values of the days that reach the table only, but the
-// end of every day of the file.
+// How many days a data file holds and where its last ones end, found without
+// converting its numbers: loading needs the values, and the ends, of the
+// days that reach the table only, but the count of every day of the file.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/data_file.h"
@@ -10,18 +11,24 @@
 namespace qv {
 
 struct DayEnds {
-  std::vector<size_t> ends;     // offset in the data just after each day
+  size_t dayCount = 0;
+  size_t firstListed = 0;       // the first day whose end `ends` holds
+  std::vector<size_t> ends;     // offset in the data just after each day from firstListed on
   bool endsInsideField = false; // the last field runs to the end of the data
   size_t dataSize = 0;          // bytes before the first end-of-data mark
 };
 
-// How bytes are classified: each way finds the same ends; the widest one
-// the processor has is the default, the others are there to be compared.
+// How bytes are looked at: each way finds the same ends; the widest one the
+// processor has is the default, the others are there to be compared.
 enum class ByteScan { Widest, Avx2, Sse2, Bytes };
 
-// Reads a data file (its bytes) as loading does, day by day, calling
-// `progress` after each day; ends the program with "Input past end" exactly
-// where reading every field would.
-DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, ByteScan scan = ByteScan::Widest);
+// Reads a data file (its bytes) as loading does, reporting the days read to
+// `progress` as they are found; ends the program with "Input past end"
+// exactly where reading every field would. Lists the ends of the last
+// `listLast` days (of all days by default): finding where a day ends costs
+// more than counting it, and loading needs the ends of the days that reach
+// the table only.
+DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, size_t listLast = SIZE_MAX,
+                    ByteScan scan = ByteScan::Widest);
 
 }  // namespace qv

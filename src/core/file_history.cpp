@@ -1,29 +1,93 @@
 // Editing the data file's bytes in memory: each day owns the bytes from the
-// end of the day before to its own end, so one day's text can be replaced,
-// or a day added, without touching the bytes of any other day.
+// end of the day before to its own end, so days can be written again, or
+// added, without touching the bytes of any other day. Where new text meets
+// the bytes before it, the day ends are put where a reader of the new file
+// will find them.
 #include "core/file_history.h"
+
+#include <algorithm>
+
+#include "core/data_file.h"
 
 namespace qv {
 
-void FileHistory::appendDay(std::string_view dayText) {
-  if (endsInsideField && !dataBytes.empty()) {
-    // The line end belongs to the last day, so rewriting that day later
-    // replaces it too instead of leaving a blank line.
-    dataBytes += "\r\n";
-    if (!dayEnds.empty()) dayEnds.back() = dataBytes.size();
-  }
-  endsInsideField = false;
-  dataBytes += dayText;
-  dayEnds.push_back(dataBytes.size());
+namespace {
+
+// How new text meets the bytes before it: a separator written first, the
+// text's leading blanks left out, and how many of its leading bytes a reader
+// counts with the day before (after a blank that ends a field a reader skips
+// every blank that follows).
+struct Join {
+  std::string_view separator;
+  size_t leftOut = 0;
+  size_t countedBefore = 0;
+};
+
+size_t leadingBlanks(std::string_view text) {
+  const size_t n = text.find_first_not_of(' ');
+  return n == std::string_view::npos ? text.size() : n;
 }
 
-void FileHistory::replaceDay(size_t day, std::string_view dayText) {
-  const size_t start = dayStart(day);
-  const size_t end = dayEnds[day];
-  dataBytes.replace(start, end - start, dayText);
-  const size_t newEnd = start + dayText.size();
-  for (size_t i = day; i < dayEnds.size(); ++i) dayEnds[i] = dayEnds[i] - end + newEnd;
-  if (day + 1 == dayEnds.size()) endsInsideField = false;
+// `before` ends with a day; `open` when its last field runs to the end of
+// the data; `atDataEnd` for days added after the last one. Going back over
+// the blanks, NULs and line feeds a reader steps over, the byte found is a
+// comma or a carriage return (a separator that ends a field for good), or
+// a character of the last field, which a blank ended or has not ended yet.
+Join joinAfter(std::string_view before, bool open, bool atDataEnd, std::string_view text) {
+  if (before.empty() || text.empty()) return {};
+  const size_t at = before.find_last_not_of(std::string_view(" \0\n", 3));
+  const bool afterField = at != std::string_view::npos && before[at] != ',' && before[at] != '\r';
+  if (open) {
+    // The text's own leading blank ends a field that holds characters. An
+    // empty field, or a text starting with "-", would take the text in.
+    if (afterField && text[0] == ' ') return {{}, 0, leadingBlanks(text)};
+    return {"\r\n", 0, 0};
+  }
+  if (!afterField) return {};
+  // Added days are written exactly; their leading blank ends the day before.
+  if (atDataEnd) return {{}, 0, leadingBlanks(text)};
+  // Within the file the blank that ended the day before is there already:
+  // writing the text's own again would add a blank at every rewrite.
+  return {{}, leadingBlanks(text), 0};
+}
+
+}  // namespace
+
+void FileHistory::rewriteDays(size_t first, size_t count, std::span<const DayRow> days) {
+  first = std::min(first, fileDays());
+  count = std::min(count, fileDays() - first);
+  if (count == 0 && days.empty()) return;
+
+  std::string text;
+  std::vector<size_t> textEnds;
+  text.reserve(days.size() * 56);
+  textEnds.reserve(days.size());
+  for (const DayRow& d : days) {
+    writeDayLines(text, d);
+    textEnds.push_back(text.size());
+  }
+
+  const size_t start = dayStart(first);
+  const size_t end = dayStart(first + count);
+  const bool reachesEnd = first + count == fileDays();
+  const bool atDataEnd = reachesEnd && count == 0;
+  const Join join = joinAfter(std::string_view(dataBytes).substr(0, start), atDataEnd && endsInsideField, atDataEnd, text);
+  const size_t textAt = start + join.separator.size();
+
+  std::vector<size_t> ends;
+  ends.reserve(fileDays() - count + days.size());
+  const size_t listedBefore = first > firstListedDay ? first - firstListedDay : 0;
+  ends.assign(dayEnds.begin(), dayEnds.begin() + static_cast<std::ptrdiff_t>(listedBefore));
+  if (first > 0) ends.at(first - 1 - firstListedDay) = textAt + join.countedBefore;
+  for (size_t e : textEnds) ends.push_back(textAt + e - join.leftOut);
+  const size_t newEnd = textAt + text.size() - join.leftOut;
+  for (size_t i = first + count; i < fileDays(); ++i) ends.push_back(dayEnd(i) - end + newEnd);
+
+  std::string piece(join.separator);
+  piece.append(text, join.leftOut);
+  dataBytes.replace(start, end - start, piece);
+  dayEnds = std::move(ends);
+  if (reachesEnd && !days.empty()) endsInsideField = false;  // written lines end in CR LF
 }
 
 }  // namespace qv

@@ -1,29 +1,47 @@
 // What the program knows of the data file beyond the day table: the file may
 // hold more days than the table (a days-back window, or more than 500 days),
-// and every write must keep each of them byte for byte.
+// and every write must keep each of them byte for byte. The history is also
+// where the bytes of an append or a rewrite are worked out, before anything
+// is written.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/day_table.h"
 
 namespace qv {
 
 struct FileHistory {
   std::string dataBytes;            // the file's data: its bytes before the first end-of-data mark
-  std::vector<size_t> dayEnds;      // offset in dataBytes just after each day
+  // Offset in dataBytes just after each day from firstListedDay on, where a
+  // reader of the file finds it: after the separator that ends the day's
+  // last field (and the blanks a reader skips with it). Only the last day
+  // may end inside its last field. The days before firstListedDay (of a
+  // history far longer than the table) are kept as bytes alone; no write
+  // needs to know where one of them ends.
+  std::vector<size_t> dayEnds;
+  size_t firstListedDay = 0;
   size_t firstTableDay = 0;         // index (0-based) of the file day held in table row 1
-  // The last field runs to the end of the data with nothing after it, so
-  // bytes appended directly would join it; appending puts a line end first.
-  bool endsInsideField = false;
+  bool endsInsideField = false;     // the last field runs to the end of the data
 
-  size_t fileDays() const { return dayEnds.size(); }
-  size_t dayStart(size_t day) const { return day == 0 ? 0 : dayEnds[day - 1]; }
+  size_t fileDays() const { return firstListedDay + dayEnds.size(); }
+  // The end of a listed day, and the start of a day whose predecessor is
+  // listed (or of the first day).
+  size_t dayEnd(size_t day) const { return dayEnds.at(day - firstListedDay); }
+  size_t dayStart(size_t day) const { return day == 0 ? 0 : dayEnd(day - 1); }
 
-  // Adds a day's text after the last day.
-  void appendDay(std::string_view dayText);
-  // Replaces the text of file day `day` (0-based); every other byte stays.
-  void replaceDay(size_t day, std::string_view dayText);
+  // Writes file days first .. first + count - 1 again as `days`, each as
+  // writeDayLines writes it; days beyond `count` follow them as new days.
+  // Every byte of every other day stays as it was. The day before `first`
+  // must be listed.
+  void rewriteDays(size_t first, size_t count, std::span<const DayRow> days);
+  // Adds the days after the last day: their lines go exactly where the data
+  // end, with a line end first only where they would otherwise join the
+  // last field.
+  void appendDays(std::span<const DayRow> days) { rewriteDays(fileDays(), 0, days); }
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "core/data_file.h"
 #include "core/main_menu.h"
+#include "core/running_count.h"
 #include "platform/common/cp437.h"
 #include "platform/files/file_services.h"
 #include "platform/common/program_end.h"
@@ -36,6 +37,13 @@ void printAt(Console& c, int row, int column, std::string_view text) {
 
 void printLineAt(Console& c, int row, int column, std::string_view text) {
   printAt(c, row, column, text);
+  c.lineEnd();
+}
+
+// The running day counter, rewritten in place after each day.
+void drawDayCount(Console& c, int day) {
+  printAt(c, 11, 32, "DATA NO:");
+  c.printNumber(static_cast<float>(day));
   c.lineEnd();
 }
 
@@ -82,6 +90,17 @@ void chooseDataFile(Session& s) {
   name = answer.empty() ? std::string(kDefaultDataFile) : std::move(answer);
 }
 
+void loadShowingDayCount(Session& s, std::string&& fileBytes) {
+  RunningCount counter(s.console, drawDayCount);
+  try {
+    loadDataFile(s, std::move(fileBytes), [&counter](int day) { counter.count(day); });
+  } catch (...) {
+    counter.settle();  // a file that ends inside a day shows the days read before the message
+    throw;
+  }
+  counter.settle();
+}
+
 void startUp(Session& s) {
   Console& c = s.console;
   c.clearScreen();
@@ -97,11 +116,7 @@ void startUp(Session& s) {
   if (!bytes) failNotFound(file);
   const bool noData = bytes->empty() || bytes->front() == kEndOfDataMark;
   try {
-    loadDataFile(s, std::move(*bytes), [&c](int day) {
-      printAt(c, 11, 32, "DATA NO:");
-      c.printNumber(static_cast<float>(day));
-      c.lineEnd();
-    });
+    loadShowingDayCount(s, std::move(*bytes));
   } catch (ProgramEnd& e) {
     if (e.reason == EndReason::Error && e.file.empty()) {
       e.file = file;

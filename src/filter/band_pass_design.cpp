@@ -4,6 +4,7 @@
 // Every step is single precision in the order the design is defined.
 #include "filter/band_pass_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,10 +19,16 @@ float quotient(float numerator, float divisor) { return divisor == 0.0f ? kNoRes
 
 }  // namespace
 
-bool isUsableWeightCount(float answer) {
-  if (!(answer >= 1.0f && answer <= static_cast<float>(kMaxFilterWeights))) return false;
+bool asksWeightCountAgain(float answer) {
   const float half = answer * 0.5f;
-  return answer == std::trunc(answer) && half != std::trunc(half);
+  return half == std::trunc(half);
+}
+
+int weightsFor(float answer) {
+  const float m = answer * 0.5f - 0.5f;
+  if (!(m >= 0.0f)) return 0;
+  const float sides = std::min(std::floor(m), static_cast<float>(kMaxFilterWeights / 2));
+  return 2 * static_cast<int>(sides) + 1;
 }
 
 float periodsPerYearFor(float answer) {
@@ -33,13 +40,13 @@ float periodsPerYearFor(float answer) {
 
 float angularFrequency(float cycleLength) { return quotient(kTwoPi, cycleLength); }
 
-float errorFactor(int weightCount, float lowCutoffFrequency, float lowRolloffFrequency, float periodsPerYear) {
-  return static_cast<float>(weightCount) * (std::abs(lowCutoffFrequency - lowRolloffFrequency) * periodsPerYear);
+float errorFactor(float weightCount, float lowCutoffFrequency, float lowRolloffFrequency, float periodsPerYear) {
+  return weightCount * (std::abs(lowCutoffFrequency - lowRolloffFrequency) * periodsPerYear);
 }
 
 std::optional<FilterWeights> designBandPass(const BandPassDesign& d) {
-  if (!isUsableWeightCount(static_cast<float>(d.weightCount))) return std::nullopt;
-  const int nw = d.weightCount;
+  const int nw = weightsFor(d.weightCount);
+  if (nw == 0) return std::nullopt;
   const int m = nw / 2;
 
   const float w1 = angularFrequency(d.lowCutoff);

@@ -1,6 +1,7 @@
-// The band-pass filter design: which weight counts a design takes, the data
-// spacing in periods per year, the error factor shown as advice, and the
-// symmetric weight table built from four cycle lengths.
+// The band-pass filter design: which weight-count answers are asked again
+// and how many weights any other answer gives, the data spacing in periods
+// per year, the error factor shown as advice, and the symmetric weight table
+// built from four cycle lengths.
 #pragma once
 #include <array>
 #include <optional>
@@ -20,7 +21,7 @@ struct FilterWeights {
 
 // What one design is made from. The cycle lengths are in years.
 struct BandPassDesign {
-  int weightCount = 0;
+  float weightCount = 0.0f;  // the answer as typed; weightsFor gives the weights it makes
   float lowCutoff = 0.0f;
   float lowRolloff = 0.0f;
   float highRolloff = 0.0f;
@@ -28,10 +29,17 @@ struct BandPassDesign {
   float periodsPerYear = 0.0f;
 };
 
-// An answer to the weight-count question that a design can use: an odd whole
-// number from 1 to 49. Even counts (and 0) are what the prompt forbids; other
-// counts do not fit the weight table or give no symmetric table.
-bool isUsableWeightCount(float answer);
+// The weight-count answers that are asked again: those whose half is a
+// whole number (even counts, 0, the empty answer, and every number too large
+// to hold a fraction). Every other answer is taken.
+bool asksWeightCountAgain(float answer);
+
+// How many weights a taken answer makes. The side values are computed for
+// n = 1, 2, ... up to M = NW x 0.5 - 0.5, so a fraction counts only its whole
+// steps: the largest odd whole number not above the answer (2.5 gives 1,
+// 7.9 gives 7). A count below 1 makes none; more than 49 do not fit the
+// table, which takes 49.
+int weightsFor(float answer);
 
 // The data spacing answer as periods per year: 1 monthly, 2 weekly, 3 daily
 // (356 trading-calendar days); any other answer is the number itself.
@@ -41,14 +49,16 @@ float periodsPerYearFor(float answer);
 // (NaN) for a cycle length of 0 or a quotient beyond the float range.
 float angularFrequency(float cycleLength);
 
-// NW x (|w1 - w2| x P), rating the length against the low transition band;
-// NaN or infinity where the answers give it no result.
-float errorFactor(int weightCount, float lowCutoffFrequency, float lowRolloffFrequency, float periodsPerYear);
+// NW x (|w1 - w2| x P), rating the length against the low transition band,
+// with NW the answer as typed; NaN or infinity where the answers give it no
+// result.
+float errorFactor(float weightCount, float lowCutoffFrequency, float lowRolloffFrequency, float periodsPerYear);
 
-// The weights, normalised to add up to zero; nullopt when the answers leave
-// the design without a result (a cycle length or spacing of 0, equal low
-// cut-off and roll-off, equal high roll-off and cut-off, or values beyond the
-// float range), so no NaN or infinity ever leaves the design.
+// The weightsFor(d.weightCount) weights, normalised to add up to zero;
+// nullopt for a count that makes no weights, or when the answers leave the
+// design without a result (a cycle length or spacing of 0, equal low cut-off
+// and roll-off, equal high roll-off and cut-off, or values beyond the float
+// range), so no NaN or infinity ever leaves the design.
 std::optional<FilterWeights> designBandPass(const BandPassDesign& d);
 
 }  // namespace qv

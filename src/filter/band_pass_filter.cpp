@@ -12,12 +12,13 @@
 namespace qv {
 namespace {
 
-// Asked on a cleared screen until the count is one the design can use.
-int askWeightCount(Console& c) {
+// Asked on a cleared screen until the count is not even; the design takes
+// any other answer (weightsFor says how many weights it makes).
+float askWeightCount(Console& c) {
   for (;;) {
     c.clearScreen();
     const float answer = c.askNumber("NO. FILTER WEIGHTS (MUST BE ODD):");
-    if (isUsableWeightCount(answer)) return static_cast<int>(answer);
+    if (!asksWeightCountAgain(answer)) return answer;
   }
 }
 

@@ -1,5 +1,5 @@
 // Changing a day: choosing it by row number, replacing its five values, and
-// writing that day again in the data file.
+// writing the data file again from the table.
 #include "maintenance/change_day.h"
 
 #include "core/data_file.h"

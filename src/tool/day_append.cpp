@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 
 #include "core/file_history.h"
 #include "tool/value_text.h"
@@ -80,10 +81,10 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   next.dataBytes.assign(file.data);
   next.dayEnds = file.file.dayEnds;
   next.endsInsideField = file.file.endsInsideField;
+  std::vector<DayRow> added;
 
   std::vector<std::string> conflicts, gaps;
   size_t conflictCount = 0, gapCount = 0;
-  std::string text;
   for (const ImportedDay& d : days) {
     DayRow row = d.row;
     row.date = dateNumber(d.date, century);
@@ -105,15 +106,11 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
                  conflictCount);
         continue;
       }
-      text.clear();
-      writeDayLines(text, row);
-      next.replaceDay(it->second, text);
+      next.rewriteDays(it->second, 1, std::span<const DayRow>(&row, 1));
       ++out.replaced;
       continue;
     }
-    text.clear();
-    writeDayLines(text, row);
-    next.appendDay(text);
+    added.push_back(row);
     if (!out.firstAdded) out.firstAdded = d.date;
     out.lastAdded = d.date;
     ++out.added;
@@ -138,6 +135,8 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   if (out.added > 0 && !century && last.year < 2000 && out.lastAdded->year >= 2000)
     out.notes.push_back(yymmddAcrossCenturiesNote());
   if (out.added > 0 || out.replaced > 0) {
+    // Their lines go exactly where the data end, as the workstation appends.
+    next.appendDays(added);
     out.bytes = std::move(next.dataBytes);
     out.bytes += kEndOfDataMark;
   }

@@ -21,14 +21,22 @@ namespace {
 using namespace std::string_literals;
 using test::Harness;
 
+// What the progress reports say: rising day counts up to the last one
+// (which days between are reported depends on how they were found).
+std::string reported(const std::vector<int>& progress) {
+  for (size_t i = 1; i < progress.size(); ++i)
+    if (progress[i] <= progress[i - 1]) return "not rising: " + testing::PrintToString(progress);
+  return progress.empty() ? "none" : "up to " + std::to_string(progress.back());
+}
+
 // Everything a load leaves that can be seen, as one comparable text.
 std::string observed(const Session& s, const std::vector<int>& progress, const std::string& error) {
   std::string out = error + "|";
   for (const DayRow& r : s.days.rows) out.append(reinterpret_cast<const char*>(&r), sizeof r);
   out += "|" + std::to_string(s.days.dayCount) + " " + std::to_string(s.days.fileDayCount) + " " +
          std::to_string(s.history.firstTableDay) + (s.history.endsInsideField ? "+" : "-") + "|" +
-         s.history.dataBytes + "|" + testing::PrintToString(s.history.dayEnds) + "|" +
-         testing::PrintToString(progress);
+         s.history.dataBytes + "|" + std::to_string(s.history.firstListedDay) + " " +
+         testing::PrintToString(s.history.dayEnds) + "|" + reported(progress);
   return out;
 }
 
@@ -47,7 +55,8 @@ void fillBeforeLoad(Session& s) {
 }
 
 // Loading as it was done before: every day of the file read and converted,
-// then the last 500 kept in the table with row 0 the day before them.
+// then the last 500 kept in the table with row 0 the day before them; the
+// history lists where the last 502 days end (from the day before row 0).
 std::string loadReadingEveryField(Harness& h, const std::string& bytes) {
   Session& s = h.session;
   fillBeforeLoad(s);
@@ -61,7 +70,9 @@ std::string loadReadingEveryField(Harness& h, const std::string& bytes) {
     s.days.dayCount = static_cast<int>(kept);
     s.days.fileDayCount = static_cast<int>(file.days.size());
     s.history.dataBytes = bytes.substr(0, file.dayEnds.back());
-    s.history.dayEnds = file.dayEnds;
+    const size_t listed = std::min(file.days.size(), static_cast<size_t>(kMaxDays) + 2);
+    s.history.firstListedDay = file.days.size() - listed;
+    s.history.dayEnds.assign(file.dayEnds.end() - static_cast<std::ptrdiff_t>(listed), file.dayEnds.end());
     s.history.firstTableDay = first;
     s.history.endsInsideField = file.endsInsideField;
   } catch (const ProgramEnd& e) {
@@ -97,25 +108,29 @@ std::vector<ByteScan> scansHere() {
   return scans;
 }
 
-std::string endsFound(const std::string& bytes, ByteScan scan) {
+// The ends of the last `listLast` days and how many there are.
+std::string endsFound(const std::string& bytes, ByteScan scan, size_t listLast) {
   std::vector<int> seen;
   try {
-    const DayEnds e = findDayEnds(bytes, [&](int day) { seen.push_back(day); }, scan);
-    return testing::PrintToString(e.ends) + (e.endsInsideField ? "+" : "-") + std::to_string(e.dataSize) +
-           testing::PrintToString(seen);
+    const DayEnds e = findDayEnds(bytes, [&](int day) { seen.push_back(day); }, listLast, scan);
+    return std::to_string(e.dayCount) + " from " + std::to_string(e.firstListed) + testing::PrintToString(e.ends) +
+           (e.endsInsideField ? "+" : "-") + std::to_string(e.dataSize) + reported(seen);
   } catch (const ProgramEnd& e) {
-    return e.message + testing::PrintToString(seen);
+    return e.message + reported(seen);
   }
 }
 
-std::string endsReadingEveryField(const std::string& bytes) {
+std::string endsReadingEveryField(const std::string& bytes, size_t listLast) {
   std::vector<int> seen;
   try {
     const DataFileDays f = readDataFileDays(bytes, [&](int day) { seen.push_back(day); });
-    return testing::PrintToString(f.dayEnds) + (f.endsInsideField ? "+" : "-") +
-           std::to_string(DataCursor(bytes).data.size()) + testing::PrintToString(seen);
+    const size_t listed = std::min(f.dayEnds.size(), listLast);
+    const std::vector<size_t> last(f.dayEnds.end() - static_cast<std::ptrdiff_t>(listed), f.dayEnds.end());
+    return std::to_string(f.days.size()) + " from " + std::to_string(f.days.size() - listed) +
+           testing::PrintToString(last) + (f.endsInsideField ? "+" : "-") +
+           std::to_string(DataCursor(bytes).data.size()) + reported(seen);
   } catch (const ProgramEnd& e) {
-    return e.message + testing::PrintToString(seen);
+    return e.message + reported(seen);
   }
 }
 
@@ -150,9 +165,14 @@ TEST(LoadDataFile, EqualsReadingEveryField) {
         if (!reporting) got = got.substr(0, got.rfind('|')) + "|" + want.substr(want.rfind('|') + 1);
         ASSERT_EQ(got, want) << testing::PrintToString(bytes.substr(0, 400)) << " size " << bytes.size();
       }
-    const std::string wantEnds = endsReadingEveryField(bytes);
-    for (ByteScan scan : scans)
-      ASSERT_EQ(endsFound(bytes, scan), wantEnds) << static_cast<int>(scan) << testing::PrintToString(bytes);
+    // All ends, and the last few: listing them takes the scan up again
+    // from a point inside the file.
+    for (size_t listLast : {SIZE_MAX, size_t{2}, size_t{502}}) {
+      const std::string wantEnds = endsReadingEveryField(bytes, listLast);
+      for (ByteScan scan : scans)
+        ASSERT_EQ(endsFound(bytes, scan, listLast), wantEnds)
+            << static_cast<int>(scan) << " last " << listLast << testing::PrintToString(bytes.substr(0, 400));
+    }
   };
 
   // Written files around the table's size, ending each way a file may end.
@@ -172,6 +192,23 @@ TEST(LoadDataFile, EqualsReadingEveryField) {
         *f = static_cast<float>(random() % 10);
     check(encodeDataFile(days));
   }
+
+  // Lines of one empty field (a zero): 12-byte days, up to six end in 64
+  // bytes; and days of one-byte fields.
+  for (const char* day : {"\r\n\r\n\r\n\r\n\r\n\r\n", "1\r\n2\r\n \r\n4\r\n5\r\n6\r\n"}) {
+    std::string days;
+    for (int i = 0; i < 1000; ++i) days += day;
+    check(days + "\x1A");
+    check(writtenDays(random, 7) + days);
+  }
+
+  // Long stretches of lines after a day of another form (a later run), and
+  // of days read the general way (the comma form): listing the last ends
+  // takes the scan up again inside each.
+  check("1,2,3,4,5,6\r\n" + writtenDays(random, 3000) + "\x1A");
+  std::string commaDays;
+  for (int i = 0; i < 3000; ++i) commaDays += "1,2,3,4,5," + std::to_string(i) + "\r\n";
+  check(commaDays + writtenDays(random, 20) + "\x1A");
 
   // Days in other forms at the start, in the middle and at the end of a
   // written history; some change how many fields follow.

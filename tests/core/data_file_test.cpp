@@ -2,6 +2,7 @@
 // histories longer than the table, and the days-back window.
 #include "core/data_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -202,14 +203,16 @@ TEST(ReadDataFileDays, ReadsWhatFieldByFieldReadingReads) {
   }
 }
 
-TEST(LoadDataFile, ReportsEachDayAndKeepsRowsItDoesNotLoad) {
+TEST(LoadDataFile, ReportsTheDaysReadAndKeepsRowsItDoesNotLoad) {
   test::Harness h;
   DayTable& t = h.session.days;
   t[0] = sampleDay(77);
   t[5] = sampleDay(55);
   std::vector<int> seen;
-  loadDataFile(h.session, sampleDataFile(3), [&](int day) { seen.push_back(day); });
-  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+  loadDataFile(h.session, sampleDataFile(3), [&](int days) { seen.push_back(days); });
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 3);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_EQ(t.dayCount, 3);
   EXPECT_TRUE(sameStoredFields(t[3], sampleDay(3)));
   EXPECT_TRUE(sameStoredFields(t[0], sampleDay(77))) << "loading does not clear row 0";

@@ -1,7 +1,11 @@
-// Appending and rewriting the data file: the expected bytes, days outside
-// the table kept byte for byte, histories longer than the table, and a full
-// disk leaving the old file whole.
+// Appending and rewriting the data file: the expected bytes for each form a
+// file may take, days outside the table kept byte for byte, histories longer
+// than the table, and a full disk leaving the old file whole.
 #include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
 
 #include "core/data_file.h"
 #include "support/child_process.h"
@@ -42,69 +46,128 @@ DayTable reload(const std::string& bytes) {
 
 void addRow(Session& s, const DayRow& day) { s.days[makeRowForNewDay(s)] = day; }
 
-TEST(AppendDaysToFile, GoesWhereTheDataEndWithExactlyOneMark) {
-  const std::string data = sampleDayLines(1, 2);
-  const std::string expected = data + dayLines(sampleDay(3)) + dayLines(sampleDay(4)) + "\x1A";
-  struct Case {
-    const char* what;
-    std::string file;
+// Three days in the forms a data file may take. `days` is the text of each
+// day as a reader delimits it (up to and with the separator after its last
+// field), `tail` what follows the data.
+struct FileForm {
+  const char* what;
+  std::vector<std::string> days;
+  std::string tail;
+  // A day added directly after the data would join the last field: the line
+  // end written first for a day of positive and of negative date.
+  std::string separatorBeforePositive, separatorBeforeNegative;
+  bool firstDayEndsWithBlank;  // its last field is ended by a blank alone
+};
+
+std::vector<FileForm> fileForms() {
+  const std::string day1 = dayLines(sampleDay(1)), day2 = dayLines(sampleDay(2)), day3 = dayLines(sampleDay(3));
+  return {
+      {"canonical", {day1, day2, day3}, "\x1A", "", "", false},
+      {"no end mark", {day1, day2, day3}, "", "", "", false},
+      {"filler after the mark", {day1, day2, day3}, "\x1A" + std::string(40, '\x1A') + "old junk", "", "", false},
+      {"8-digit and signed fields",
+       {" 800001 \r\n 251.12345 \r\n +245.5 \r\n 2.4975E2 \r\n +700 \r\n 596.000001 \r\n", day2,
+        "800003\r\n-12.5\r\n+0.001\r\n1234567.8\r\n00703\r\n897\r\n"},
+       "\x1A", "", "", false},
+      {"comma form", {"800001,1000.25,990.25,995.75,701,899\r\n", "800002,1000.5,990.5,996,702,898\r\n",
+                      "800003,1000.75,990.75,996.25,703,897\r\n"}, "\x1A", "", "", false},
+      {"one line, blanks between", {"800001 1000.25 990.25 995.75 701 899 ", "800002 1000.5 990.5 996 702 898 ",
+                                    "800003 1000.75 990.75 996.25 703 897 "}, "\x1A", "", "", true},
+      {"one line ending inside a field, no mark", {"800001,1000.25,990.25,995.75,701,899,",
+                                                   "800002,1000.5,990.5,996,702,898,",
+                                                   "800003,1000.75,990.75,996.25,703,897"}, "", "", "\r\n", false},
+      {"a lone line feed ends the data", {day1, day2, " 800003 \r\n 1000.75 \r\n 990.75 \r\n 996.25 \r\n 703 \r\n 897\n"},
+       "\x1A", "", "\r\n", false},
+      {"a stray line feed is the last field", {day1, day2, " 800003 \r\n 1000.75 \r\n 990.75 \r\n 996.25 \r\n 703 \r\n\n"},
+       "\x1A", "\r\n", "\r\n", false},
   };
-  const Case cases[] = {
-      {"last byte is the mark", data + "\x1A"},
-      {"no mark", data},
-      {"filler after the mark", data + "\x1A" + std::string(90, '\x1A') + "old junk"},
-  };
-  for (const Case& c : cases) {
-    FileSession f(c.file);
-    addRow(f.s, sampleDay(3));
-    addRow(f.s, sampleDay(4));
-    appendDaysToFile(f.s, firstUnsavedRow(f.s), f.s.days.dayCount);
-    EXPECT_EQ(f.fileBytes(), expected) << c.what;
-    EXPECT_EQ(f.s.days.fileDayCount, 4) << c.what;
-    EXPECT_EQ(firstUnsavedRow(f.s), 5) << c.what;
+}
+
+std::string concat(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+
+// The history a fresh load of the written file finds: the session must hold
+// the same, so later writes place their bytes as after a restart.
+void expectHistoryOfItsFile(const Session& s, const std::string& file, const char* what) {
+  test::Harness h;
+  loadDataFile(h.session, file, {});
+  EXPECT_EQ(s.history.dataBytes, h.session.history.dataBytes) << what;
+  EXPECT_EQ(s.history.dayEnds, h.session.history.dayEnds) << what;
+  EXPECT_EQ(s.history.endsInsideField, h.session.history.endsInsideField) << what;
+}
+
+TEST(AppendDaysToFile, WritesExactlyTheNewDaysLinesWhereTheDataEnd) {
+  for (const FileForm& form : fileForms()) {
+    for (const float sign : {1.0f, -1.0f}) {
+      const std::string what = std::string(form.what) + (sign > 0 ? ", positive date" : ", negative date");
+      const std::string data = concat(form.days);
+      FileSession f(data + form.tail);
+      const DayTable before = f.s.days;
+      DayRow added = sampleDay(4);
+      added.date = sign * added.date;
+      addRow(f.s, added);
+      addRow(f.s, sampleDay(5));
+      appendDaysToFile(f.s, firstUnsavedRow(f.s), f.s.days.dayCount);
+
+      const std::string& separator = sign > 0 ? form.separatorBeforePositive : form.separatorBeforeNegative;
+      const std::string expected = data + separator + dayLines(added) + dayLines(sampleDay(5)) + "\x1A";
+      EXPECT_EQ(f.fileBytes(), expected) << what;
+      EXPECT_EQ(f.s.days.fileDayCount, 5) << what;
+      EXPECT_EQ(firstUnsavedRow(f.s), 6) << what;
+      const DayTable back = reload(expected);
+      ASSERT_EQ(back.dayCount, 5) << what;
+      for (int row = 1; row <= 3; ++row) EXPECT_TRUE(sameStoredFields(back[row], before[row])) << what << " row " << row;
+      EXPECT_TRUE(sameStoredFields(back[4], added)) << what;
+      expectHistoryOfItsFile(f.s, expected, what.c_str());
+    }
   }
 }
 
-TEST(AppendDaysToFile, AFileEndingInsideItsLastFieldStillReadsBack) {
-  // The last field runs to the end of the file; a day whose text starts with
-  // "-" must not be read as part of it.
-  FileSession f("860105,250.5,245.25,249.75,812,596");
-  DayRow negative = sampleDay(2);
-  negative.date = -1.0f;
-  addRow(f.s, negative);
-  appendDaysToFile(f.s, 2, 2);
-  DayTable back = reload(f.fileBytes());
-  ASSERT_EQ(back.dayCount, 2);
-  EXPECT_EQ(back[1].declines, 596.0f);
-  EXPECT_TRUE(sameStoredFields(back[2], negative));
-
-  // The line end put between belongs to the old last day: rewriting that day
-  // replaces it rather than leaving a blank line.
-  f.s.days[1].high = 251.0f;
-  rewriteDataFile(f.s, 1);
-  back = reload(f.fileBytes());
-  ASSERT_EQ(back.dayCount, 2);
-  EXPECT_EQ(back[1].high, 251.0f);
-  EXPECT_TRUE(sameStoredFields(back[2], negative));
+TEST(RewriteDataFile, WithTheWholeFileInTheTableEveryDayIsWrittenAnew) {
+  for (const FileForm& form : fileForms()) {
+    FileSession f(concat(form.days) + form.tail);
+    f.s.days[2].close = 1234.5f;
+    deriveDayFields(f.s.days[2]);
+    const DayTable table = f.s.days;
+    rewriteDataFile(f.s, 2);
+    const std::string expected = encodeDataFile(std::span<const DayRow>(table.rows).subspan(1, 3));
+    EXPECT_EQ(f.fileBytes(), expected) << form.what;
+    EXPECT_EQ(f.s.days.fileDayCount, 3) << form.what;
+    expectHistoryOfItsFile(f.s, expected, form.what);
+  }
 }
 
-TEST(RewriteDataFile, ChangesOnlyThatDayAndKeepsEveryOtherByte) {
-  // Days in three different layouts; only the changed one is written anew.
-  const std::string day1 = "800001,1000.25,990.25,995.75,701,899\r\n";
-  const std::string day2 = dayLines(sampleDay(2));
-  const std::string day3 = " 800003  1000.75 990.75 996.25 703 897 ";
-  FileSession f(day1 + day2 + day3 + "\x1A");
-  f.s.days[3].close = 1234.5f;
-  rewriteDataFile(f.s, 3);
-  DayRow changed = sampleDay(3);
-  changed.close = 1234.5f;
-  EXPECT_EQ(f.fileBytes(), day1 + day2 + dayLines(changed) + "\x1A");
-
-  f.s.days[1].low = 0.0f;
+TEST(RewriteDataFile, AWrittenFileGivesBackEachFieldRoundedToSevenDigits) {
+  FileSession f(" 800001 \r\n 251.12345 \r\n +245.5 \r\n 2.4975E2 \r\n +700 \r\n 0.000012345678 \r\n\x1A");
   rewriteDataFile(f.s, 1);
-  DayRow first = sampleDay(1);
-  first.low = 0.0f;
-  EXPECT_EQ(f.fileBytes(), dayLines(first) + day2 + dayLines(changed) + "\x1A");
+  EXPECT_EQ(f.fileBytes(), " 800001 \r\n 251.1234 \r\n 245.5 \r\n 249.75 \r\n 700 \r\n 1.234568E-05 \r\n\x1A");
+  const DayTable back = reload(f.fileBytes());
+  EXPECT_EQ(back[1].high, 251.1234f) << "not 251.12344, the float nearest 251.12345";
+  EXPECT_EQ(back[1].declines, 1.234568E-05f);
+}
+
+TEST(RewriteDataFile, InAWindowTheDaysBeforeItKeepTheirBytes) {
+  for (const FileForm& form : fileForms()) {
+    FileSession f(concat(form.days) + form.tail);
+    applyDaysBackWindow(f.s, 2.0f);
+    f.s.days[1].high = 5.0f;  // file day 2
+    deriveDayFields(f.s.days[1]);
+    const DayTable table = f.s.days;
+    rewriteDataFile(f.s, 1);
+    std::string tableDays = dayLines(table[1]) + dayLines(table[2]);
+    // Where the day before ends its last field with a blank, that blank
+    // already ends it: the first written day's own is left out.
+    if (form.firstDayEndsWithBlank) tableDays.erase(0, 1);
+    const std::string expected = form.days[0] + tableDays + "\x1A";
+    EXPECT_EQ(f.fileBytes(), expected) << form.what;
+    EXPECT_EQ(f.s.days.fileDayCount, 3) << form.what;
+    expectHistoryOfItsFile(f.s, expected, form.what);
+    rewriteDataFile(f.s, 1);
+    EXPECT_EQ(f.fileBytes(), expected) << form.what << ": writing again changes no byte";
+  }
 }
 
 TEST(RewriteDataFile, InAWindowChangesTheDayShownAndKeepsTheDaysBefore) {

@@ -17,9 +17,9 @@ namespace qv::test {
 namespace {
 
 // The worked three-weight design: weekly data, cycles of 1, 0.5, 0.1 and 0.05 years.
-BandPassDesign weeklyExample(int weightCount = 3) { return {weightCount, 1.0f, 0.5f, 0.1f, 0.05f, 52.0f}; }
+BandPassDesign weeklyExample(float weightCount = 3) { return {weightCount, 1.0f, 0.5f, 0.1f, 0.05f, 52.0f}; }
 // A daily design with a narrower band.
-BandPassDesign dailyExample(int weightCount) { return {weightCount, 0.25f, 0.15f, 0.05f, 0.03f, 356.0f}; }
+BandPassDesign dailyExample(float weightCount) { return {weightCount, 0.25f, 0.15f, 0.05f, 0.03f, 356.0f}; }
 
 FilterWeights weightsOf(const BandPassDesign& d) {
   const auto w = designBandPass(d);
@@ -68,14 +68,24 @@ TEST(BandPassDesign, WorkedThreeWeightExample) {
   EXPECT_EQ(formatNumber(factor), " 980.1769 ");
 }
 
-TEST(BandPassDesign, WeightCountsTheTableCanHold) {
+TEST(BandPassDesign, WeightCountsAskedAgainAndTheWeightsTheOthersMake) {
+  constexpr int kAskedAgain = -1;
   const struct {
     float answer;
-    bool usable;
-  } cases[] = {{1, true},      {3, true},     {5, true},      {49, true},   {0, false},   {4, false},
-               {50, false},    {51, false},   {-1, false},    {-3, false},  {2.5f, false}, {0.5f, false},
-               {48.5f, false}, {1E30f, false}, {9999999, false}, {-1E30f, false}};
-  for (const auto& c : cases) EXPECT_EQ(isUsableWeightCount(c.answer), c.usable) << c.answer;
+    int weights;
+  } cases[] = {{1, 1},     {3, 3},         {5, 5},         {49, 49},          {0, kAskedAgain},   {4, kAskedAgain},
+               {50, kAskedAgain}, {-4, kAskedAgain}, {1E30f, kAskedAgain}, {-1E30f, kAskedAgain},
+               // Only whole steps of M = NW x 0.5 - 0.5 count; at most 49 fit.
+               {2.5f, 1},  {1.5f, 1},      {2.999f, 1},    {3.0001f, 3},      {7.9f, 7},          {48.5f, 47},
+               {49.5f, 49}, {51, 49},      {101, 49},      {9999999, 49},
+               // Below 1 there is no centre weight.
+               {0.5f, 0},  {-1, 0},        {-3, 0},        {-2.5f, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(asksWeightCountAgain(c.answer), c.weights == kAskedAgain) << c.answer;
+    if (c.weights != kAskedAgain) {
+      EXPECT_EQ(weightsFor(c.answer), c.weights) << c.answer;
+    }
+  }
 }
 
 TEST(BandPassDesign, DataSpacing) {
@@ -100,8 +110,8 @@ TEST(BandPassDesign, AnswersWithoutAResultGiveNoWeights) {
       {"frequency beyond the float range", {5, 1E-38f, 0.5f, 0.1f, 0.05f, 52.0f}},
       {"sampling rate beyond the float range", {5, 1.0f, 0.5f, 0.1f, 0.05f, 1E38f}},
       {"single weight, cycle 0", {1, 0.0f, 0.5f, 0.1f, 0.05f, 52.0f}},
-      {"even count", {4, 1.0f, 0.5f, 0.1f, 0.05f, 52.0f}},
-      {"count past the table", {51, 1.0f, 0.5f, 0.1f, 0.05f, 52.0f}},
+      {"count below 1", {-3, 1.0f, 0.5f, 0.1f, 0.05f, 52.0f}},
+      {"count of a half", {0.5f, 1.0f, 0.5f, 0.1f, 0.05f, 52.0f}},
   };
   for (const auto& c : cases) EXPECT_FALSE(designBandPass(c.d).has_value()) << c.what;
 }
@@ -322,20 +332,42 @@ TEST(BandPassDialogue, QuestionsErrorFactorAndClearedEnd) {
   EXPECT_NE(f.session.indicatorSeries[10], 0.0f);
 }
 
-TEST(BandPassDialogue, WeightCountAskedAgainOnAClearedScreen) {
-  // Even counts and 0 (the empty answer too), and counts the table cannot take.
-  FilterDialogue f(variedCloses(30), {"4", "0", "", "51", "2.5", "-3", "1E30", "5", "1", ".5", ".1", ".05", "2", "N"});
+TEST(BandPassDialogue, OnlyEvenWeightCountsAreAskedAgainOnAClearedScreen) {
+  // Even counts and 0 (the empty answer too), and numbers too large for a fraction.
+  FilterDialogue f(variedCloses(30), {"4", "0", "", "-4", "1E30", "5", "1", ".5", ".1", ".05", "2", "N"});
   f.run();
-  for (size_t q = 0; q < 8; ++q) {
+  for (size_t q = 0; q < 6; ++q) {
     EXPECT_EQ(f.prompt(q), "NO. FILTER WEIGHTS (MUST BE ODD):? ") << q;
     EXPECT_EQ(f.promptRow(q), 1) << q;
     EXPECT_EQ(f.row(2, q), std::string(80, ' ')) << q;
   }
-  EXPECT_EQ(f.prompt(8), "LOW CUTOFF? ");
+  EXPECT_EQ(f.prompt(6), "LOW CUTOFF? ");
   Series expected{};
   applyBandPass(weightsOf(weeklyExample(5)), f.session.days, expected);
   EXPECT_EQ(f.session.indicatorSeries, expected);
   EXPECT_EQ(f.keys.pending(), 0u);
+}
+
+TEST(BandPassDialogue, EveryOtherWeightCountIsTakenAndStaysInsideTheSeries) {
+  // A count below 1 adds nothing, a fraction counts its whole steps, more
+  // than 49 weights are 49; the error factor is the count as typed.
+  const struct {
+    const char* answer;
+    float weightsLike;  // the odd count that makes the same series; 0: nothing added
+    const char* errorFactor;
+  } cases[] = {{"-3", 0, "-980.1769"}, {"0.5", 0, " 163.3628"}, {"1", 1, " 326.7256"}, {"2.5", 1, " 816.8141"},
+               {"7.9", 7, " 2581.133"}, {"49", 49, " 16009.56"}, {"51", 49, " 16663.01"}};
+  for (const auto& c : cases) {
+    FilterDialogue f(variedCloses(60), {c.answer, "1", ".5", ".1", ".05", "2", "N"});
+    f.run();
+    EXPECT_EQ(f.prompt(1), "LOW CUTOFF? ") << c.answer << " is taken";
+    ASSERT_FALSE(f.presenter.beforeClear.empty());
+    EXPECT_EQ(f.presenter.beforeClear[0][7].substr(0, 25), std::string("ERROR FACTOR = ") + c.errorFactor + " ") << c.answer;
+    Series expected{};
+    if (c.weightsLike > 0) applyBandPass(weightsOf(weeklyExample(c.weightsLike)), f.session.days, expected);
+    EXPECT_EQ(f.session.indicatorSeries, expected) << c.answer;
+    EXPECT_EQ(f.keys.pending(), 0u) << c.answer;
+  }
 }
 
 TEST(BandPassDialogue, OnlyCapitalYAddsAnotherSeries) {
@@ -419,7 +451,7 @@ TEST(BandPassDialogue, HostileAnswersStaySound) {
       {"1E-38", ".5", ".1", ".05"}, {"1E38", "1E38", "1E-38", "1E-30"}, {".05", ".1", ".5", "1"},
       {"1", "1", "1", "1"},        {"1E-10", "2E-10", "3E-10", "4E-10"}};
   const std::vector<std::string> spacings = {"3", "0", "-1", "1E38", "1E-38", "4"};
-  const std::vector<std::string> counts = {"1", "3", "5", "21", "49"};
+  const std::vector<std::string> counts = {"1", "3", "5", "21", "49", "-3", "2.5", "51", "9999999"};
   std::vector<float> big = variedCloses(500);
   big[100] = 3E38f;
   big[300] = -3E38f;

@@ -61,6 +61,13 @@ TEST(AddDays, AppendsTheDaysEnteredAfterTheFilesLastDay) {
        sampleDataFile(302), 102},
       {"600-day file", sampleDataFile(600), 0, 1, day(601) + Answers{"", "Y"} + day(602) + Answers{"", ""},
        sampleDataFile(602), 500},
+      // Nothing but the new lines, even where the data end inside a field;
+      // only a day starting with "-" would join it and gets a line end first.
+      {"data ending inside a field", sampleDayLines(1, 1) + " 800002 1 2 3 4 5", 0, 1, day(3) + Answers{"", ""},
+       sampleDayLines(1, 1) + " 800002 1 2 3 4 5" + sampleDataFile(3).substr(sampleDayLines(1, 2).size()), 3},
+      {"negative date after data ending inside a field", sampleDayLines(1, 1) + " 800002 1 2 3 4 5", 0, 1,
+       Answers{"-3", "1", "2", "3", "4", "5", "", ""},
+       sampleDayLines(1, 1) + " 800002 1 2 3 4 5\r\n" + test::dayLines(storedDay(-3, 1, 2, 3, 4, 5)) + "\x1A", 3},
   };
   for (const Case& c : cases) {
     MaintenanceSession m(c.file, c.answers);

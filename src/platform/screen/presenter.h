@@ -12,6 +12,10 @@ class Presenter {
   virtual ~Presenter() = default;
   // The model changed; a presenter may coalesce and draw later.
   virtual void changed(const ScreenModel&) {}
+  // Whether a change made now would be drawn at once rather than coalesced.
+  // Text that changes faster than frames are shown (a running counter) is
+  // made only when this is true, and once more when it stops changing.
+  virtual bool frameDue() const { return false; }
   // A key was echoed: the user is waiting to see it.
   virtual void echoed(const ScreenModel&) {}
   // An answer is about to be read: everything so far must be visible.

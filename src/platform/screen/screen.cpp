@@ -24,6 +24,10 @@ int sign(int v) { return (v > 0) - (v < 0); }
 
 void Screen::touched() {
   ++model_.generation;
+  if (groupDepth_ > 0) {
+    groupChanged_ = true;
+    return;
+  }
   presenter_.changed(model_);
 }
 

@@ -2,6 +2,7 @@
 // line-end and scrolling rules, printing items, the two screen modes, points,
 // clamped lines, and the line editor that reads one answer.
 #pragma once
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,28 @@ class Screen {
 
   // Shows everything drawn so far (before a slow step or at the end).
   void present() { presenter_.awaitingAnswer(model_); }
+  // Whether the presenter would draw a change made now at once.
+  bool frameDue() const { return presenter_.frameDue(); }
+
+  // While a ChangeGroup lives, changes reach the presenter as one change,
+  // when it ends, so no frame shows them half made (a line rewritten in place).
+  // Left by an exception, it tells nothing: the end of the program shows the
+  // screen anyway.
+  class ChangeGroup {
+   public:
+    explicit ChangeGroup(Screen& s) : s_(s), exceptions_(std::uncaught_exceptions()) { ++s_.groupDepth_; }
+    ~ChangeGroup() {
+      if (--s_.groupDepth_ != 0 || !s_.groupChanged_) return;
+      s_.groupChanged_ = false;
+      if (std::uncaught_exceptions() == exceptions_) s_.presenter_.changed(s_.model_);
+    }
+    ChangeGroup(const ChangeGroup&) = delete;
+    ChangeGroup& operator=(const ChangeGroup&) = delete;
+
+   private:
+    Screen& s_;
+    int exceptions_;
+  };
 
  private:
   void putChar(uint8_t ch);
@@ -63,6 +86,8 @@ class Screen {
   Presenter& presenter_;
   ScreenModel model_;
   unsigned scrolls_ = 0;  // counts scrolls, so the line editor can follow its text
+  int groupDepth_ = 0;    // ChangeGroups alive
+  bool groupChanged_ = false;
 };
 
 }  // namespace qv

@@ -28,6 +28,7 @@ class TerminalPresenter : public Presenter {
   TerminalPresenter(TerminalPort& port, GraphicsProfile profile, TerminalReplies replies = {}, Clock clock = {});
 
   void changed(const ScreenModel& m) override;
+  bool frameDue() const override { return clock_() - lastFrameMs_ >= kFrameIntervalMs; }
   void echoed(const ScreenModel& m) override { draw(m); }
   void awaitingAnswer(const ScreenModel& m) override { draw(m); }
   void answerRead(const ScreenModel& m, std::string_view) override { changed(m); }
