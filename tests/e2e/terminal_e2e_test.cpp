@@ -71,7 +71,7 @@ TEST(TerminalEndToEnd, SigtermGivesTheTerminalBack) {
 TEST(TerminalEndToEnd, TooSmallTerminalWaitsForAResize) {
   if (!haveTmux()) GTEST_SKIP() << "tmux missing";
   PaneRun r(70, 20);
-  ASSERT_TRUE(r.showing("at least 80 x 25")) << r.tmux.screenText();
+  ASSERT_TRUE(r.showing("at least 80 x 24")) << r.tmux.screenText();
   EXPECT_TRUE(r.showing("70 x 20"));
   r.tmux.keys("x");  // typed blind: dropped
   r.tmux.run("resize-window -x 80 -y 25");
