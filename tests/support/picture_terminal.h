@@ -41,9 +41,10 @@ inline SixelPicture decodeSixel(std::string_view dcs) {
   }
   ++at;
   out.p2 = params.size() > 1 ? params[1] : 0;
-  std::map<int, int> light;  // register -> 0/1, from its definition; VT340 defaults: 0 black
+  std::map<int, int> light;  // register -> 0/1, from its definition; VT340 defaults: 0 black, 3 green
   light[0] = 0;
-  int colour = 0;
+  light[3] = 0;  // counted as dark, so a picture that forgets to select white shows it
+  int colour = 3;  // xterm's colour before any is selected (green); never white
   struct Mark {
     int x, y, v;
   };
@@ -87,7 +88,7 @@ inline SixelPicture decodeSixel(std::string_view dcs) {
                                       : (def.size() > 2 ? def[2] : 0);
         light[reg] = level >= 50 ? 1 : 0;
       }
-      colour = reg;  // a definition selects the colour too
+      if (def.empty()) colour = reg;  // as in xterm, defining a colour does not select it
     } else if (c == '$') {
       ++at;
       x = 0;
@@ -102,11 +103,11 @@ inline SixelPicture decodeSixel(std::string_view dcs) {
       const char s = at < dcs.size() ? dcs[at++] : '?';
       for (int k = 0; k < n; ++k, ++x)
         for (int b = 0; b < 6; ++b)
-          if ((s - 63) & (1 << b)) marks.push_back({x, band * 6 + b, light.count(colour) ? light[colour] : 1});
+          if ((s - 63) & (1 << b)) marks.push_back({x, band * 6 + b, light.count(colour) ? light[colour] : 0});
     } else if (c >= '?' && c <= '~') {
       ++at;
       for (int b = 0; b < 6; ++b)
-        if ((c - 63) & (1 << b)) marks.push_back({x, band * 6 + b, light.count(colour) ? light[colour] : 1});
+        if ((c - 63) & (1 << b)) marks.push_back({x, band * 6 + b, light.count(colour) ? light[colour] : 0});
       ++x;
     } else {
       ++at;

@@ -51,8 +51,8 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
   out += std::to_string(height);
   // Under the register fill colour 0 keeps its default, black, and colour 1
   // is defined as white in the shortest form xterm takes (HLS, lightness
-  // 100), which also selects it.
-  out += painted ? "#0;2;0;0;0#1;2;100;100;100" : "#1;1;;100";
+  // 100) and selected (a definition alone does not select it).
+  out += painted ? "#0;2;0;0;0#1;2;100;100;100" : "#1;1;;100#1";
 
   std::string line;
   int newlines = 0;  // band ends owed: empty bands at the end need none

@@ -206,18 +206,24 @@ void TerminalPresenter::drawCells(std::string& out, const ScreenModel& m) {
 }
 
 void TerminalPresenter::drawImage(std::string& out, const ScreenModel& m) {
+  ScreenImage image = m.image;
+  if (drawsCursor() && m.answering) {
+    // The PC's underline cursor: the two lowest pixel rows of the cell inverted.
+    const int x = 8 * (m.cursorColumn - 1), y = 8 * (m.cursorRow - 1);
+    for (int k = 6; k < 8; ++k) image.setRun(x, y + k, static_cast<uint8_t>(~image.run(x, y + k)));
+  }
   ChangedCells changed{};
   int first = kRows, last = -1;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c)
-      if (!imageValid_ || cellDiffers(m.image, sentImage_, r, c)) {
+      if (!imageValid_ || cellDiffers(image, sentImage_, r, c)) {
         changed[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
         first = std::min(first, r);
         last = r;
       }
   if (last < 0) return;
   const PixelSpan rows = targetSpan(8 * first, 8 * (last + 1), ScreenImage::kHeight, scaled_.height);
-  scaleRasterRows(m.image, scaled_, rows.from, rows.to);
+  scaleRasterRows(image, scaled_, rows.from, rows.to);
   CursorTrack after{1, 1};  // kitty leaves the cursor where the picture went (C=1)
   std::string update = imageValid_ ? patches(changed, after) : std::string();
   if (update.empty()) {
@@ -228,7 +234,7 @@ void TerminalPresenter::drawImage(std::string& out, const ScreenModel& m) {
   // Where a sixel leaves the cursor differs between terminals.
   cursor_ = profile_.backend == GraphicsBackend::Kitty ? after : CursorTrack{};
   imageOnScreen_ = true;
-  sentImage_ = m.image;
+  sentImage_ = image;
   imageValid_ = true;
 }
 
@@ -285,11 +291,18 @@ std::string TerminalPresenter::patches(const ChangedCells& changed, CursorTrack&
   return s;
 }
 
+bool TerminalPresenter::drawsCursor() const {
+  // xterm draws a new sixel over its own cursor when both come in one read
+  // (a repaint of the cell the cursor is in, then the cursor), so on a sixel
+  // picture the cursor is drawn into the picture instead, the same in every
+  // sixel terminal. Kitty draws its cursor over pictures under the text layer.
+  return profile_.backend == GraphicsBackend::Sixel && shown_ == Display::Image;
+}
+
 void TerminalPresenter::placeCursor(std::string& out, const ScreenModel& m) {
-  // The cursor shows only while an answer is typed; it is the terminal's own,
-  // never pixels in the picture (over a picture: kitty draws it above its
-  // lower layers, xterm and mlterm over the sixel).
-  if (m.answering) {
+  // The cursor shows only while an answer is typed: the terminal's own, or
+  // on a sixel picture drawn into it.
+  if (m.answering && !drawsCursor()) {
     CellPosition at{m.cursorRow - (sentTopRow_ - 1), m.cursorColumn};
     if (shown_ == Display::Image) at = terminalCellOf(layout_, m.cursorRow, m.cursorColumn);
     at.row = std::clamp(at.row, 1, std::max(size_.rows, 1));

@@ -67,6 +67,7 @@ class TerminalPresenter : public Presenter {
   std::string patches(const ChangedCells& changed, CursorTrack& cursorAfter);
   void leaveImage(std::string& out);
   void placeCursor(std::string& out, const ScreenModel& m);
+  bool drawsCursor() const;
 
   TerminalPort& port_;
   GraphicsProfile profile_;

@@ -128,7 +128,7 @@ TEST(SixelEncoder, StreamShape) {
   // The register fill: P2 = 0, only the white defined and painted, and no
   // band ends owed after the last white pixel.
   const std::string fill = encodeSixel(b, SixelBackground::RegisterFill);
-  EXPECT_EQ(fill, "\x1bPq\"1;1;20;13#1;1;;100???@\x1b\\");
+  EXPECT_EQ(fill, "\x1bPq\"1;1;20;13#1;1;;100#1???@\x1b\\");
 }
 
 TEST(PngEncoder, DecodesToTheBitmap) {

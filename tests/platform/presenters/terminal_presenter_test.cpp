@@ -349,9 +349,10 @@ struct PictureCase {
 // In every terminal shape: the whole picture is the raster at the chosen
 // scale, top left, inside the window and the terminal's maximum; a key typed
 // on it costs at most 2 % of the whole picture and leaves the screen showing
-// the new raster exactly (repaints are opaque and cover whole cells, so a
-// terminal that replaces the cells a picture covers shows the same); the
-// cursor sits where the answer is typed; leaving removes the pictures.
+// the new raster exactly (sixel repaints are opaque and cover whole cells, so
+// a terminal that replaces the cells a picture covers shows the same); the
+// cursor shows where the answer is typed (kitty's own, on sixel drawn into
+// the picture); leaving removes the pictures.
 TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
   const PictureCase cases[] = {
       {"xterm 8x13", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 8, 13, 80, 25, 1600, 1200, 640, 200},
@@ -386,7 +387,13 @@ TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
       return s;
     };
     auto showsRaster = [&](const ScreenModel& m) {
-      const Bitmap want = scaleRaster(m.image, c.pictureWidth, c.pictureHeight);
+      ScreenImage image = m.image;
+      if (c.backend == GraphicsBackend::Sixel && m.answering) {
+        // On sixel the cursor is drawn into the picture: its cell's two lowest rows inverted.
+        for (int y = 8 * m.cursorRow - 2; y < 8 * m.cursorRow; ++y)
+          for (int x = 8 * (m.cursorColumn - 1); x < 8 * m.cursorColumn; ++x) image.setPixel(x, y, !image.pixel(x, y));
+      }
+      const Bitmap want = scaleRaster(image, c.pictureWidth, c.pictureHeight);
       const Bitmap shown = term.shown();
       for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x) {
@@ -414,9 +421,14 @@ TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
                 std::string::npos);
     }
     showsRaster(m);
-    const CellPosition cursor = terminalCellOf(p.layout(), 25, 72);
-    EXPECT_NE(whole.find("\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H\x1b[?25h"),
-              std::string::npos);
+    if (c.backend == GraphicsBackend::Kitty) {
+      // Kitty's own cursor, over the pictures, in the cell of the answer.
+      const CellPosition cursor = terminalCellOf(p.layout(), 25, 72);
+      EXPECT_NE(whole.find("\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H\x1b[?25h"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(whole.find("\x1b[?25h"), std::string::npos);
+    }
 
     for (int k = 0; k < 6; ++k) {
       typeInto(m, 25, 72 + k, static_cast<uint8_t>('C' + k));
