@@ -90,16 +90,27 @@ TEST_P(ChartInARealTerminal, ShowsTheSavedPictureWhileANameIsTypedAndAfter) {
       // The viewer's "? " over the picture, and the cursor after it.
       {"viewed", rasterCells(16, 1, 2).with(cursorAt(16, 3))},
   };
+  const ScreenBox pictureBox{0, 0, t.pictureWidth, t.pictureHeight};
   for (const Shot& s : shots) {
+    const std::string png = run.shot(std::string(s.snap) + ".png");
     std::string said;
-    EXPECT_TRUE(screenshotMatches(run.shot(std::string(s.snap) + ".png"), picture, t.pictureWidth, t.pictureHeight,
-                                  s.allowed, said))
-        << s.snap << ": " << said;
+    EXPECT_TRUE(screenshotMatches(png, picture, t.pictureWidth, t.pictureHeight, s.allowed, said)) << s.snap << ": " << said;
+    // Beside and below the picture the window stays blank, but for the terminal's cursor.
+    ScreenBox cursorCell;
+    if (t.ownCursor) {
+      const int cursorColumn = std::string(s.snap) == "typing" ? 75 : std::string(s.snap) == "typed" ? 78 : 3;
+      const int rasterRow = std::string(s.snap) == "viewed" ? 16 : 25;
+      const int px = (8 * (cursorColumn - 1) + 4) * t.pictureWidth / 640;
+      const int py = (8 * (rasterRow - 1) + 4) * t.pictureHeight / 200;
+      cursorCell = {px / t.cellWidth * t.cellWidth, py / t.cellHeight * t.cellHeight,
+                    (px / t.cellWidth + 1) * t.cellWidth, (py / t.cellHeight + 1) * t.cellHeight};
+    }
+    EXPECT_EQ(lightPixelsOutside(png, pictureBox, cursorCell), 0) << s.snap;
   }
   // The menu comes back after the chart, and after the end nothing of the
-  // pictures is left: the screen shows at most its first text row.
+  // pictures is left: the screen shows at most its first two text rows.
   EXPECT_NE(readBytes(run.shot("menu2.txt")).find("SELECT NUMBER OF CHOICE"), std::string::npos);
-  EXPECT_EQ(lightPixelsBelow(run.shot("after-quit.png"), 2 * t.cellHeight), 0) << report;
+  EXPECT_EQ(lightPixelsOutside(run.shot("after-quit.png"), {0, 0, 80 * t.cellWidth, 2 * t.cellHeight}), 0) << report;
   if (t.mainText) {
     EXPECT_NE(readBytes(run.shot("after-quit.txt")).find("SHELL SCREEN"), std::string::npos);
     EXPECT_NE(report.find("tty settings after the exit: the same as before the start"), std::string::npos) << report;

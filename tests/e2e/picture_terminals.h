@@ -145,15 +145,20 @@ inline bool screenshotMatches(const std::string& png, const std::string& picture
   return allowed.contains({std::stoi(m[1]), std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[4])});
 }
 
-// Light pixels of a screenshot from pixel row `fromY` down (pngtopnm).
-inline long lightPixelsBelow(const std::string& png, int fromY) {
+// Light pixels of a screenshot (pngtopnm; at half luminance or more)
+// outside the box x0, y0, x1, y1 (exclusive) and outside `spared`; -1 if unreadable.
+struct ScreenBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+inline long lightPixelsOutside(const std::string& png, const ScreenBox& box, const ScreenBox& spared = {}) {
   int status = 0;
-  const std::string pnm = runCommand("pngtopnm " + quoted(png) + " 2>/dev/null", status);
+  const std::string pnm = runCommand("pngtopnm " + quoted(png) + " | ppmtopgm | pgmtopbm -threshold -value 0.5 2>/dev/null", status);
   Bitmap b;
   if (status != 0 || !test::readPnm(pnm, b)) return -1;
   long n = 0;
-  for (int y = fromY; y < b.height; ++y)
-    for (int x = 0; x < b.width; ++x) n += b.at(x, y) ? 1 : 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) n += b.at(x, y) && !box.holds(x, y) && !spared.holds(x, y) ? 1 : 0;
   return n;
 }
 

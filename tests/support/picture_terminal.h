@@ -315,8 +315,8 @@ class PictureTerminal {
     KittyImage img;
     img.id = std::stoi(k["i"]);
     img.z = k.count("z") ? std::stoi(k["z"]) : 0;
-    img.x = (column_ - 1) * cw_ + (k.count("X") ? std::stoi(k["X"]) : 0);
-    img.y = (row_ - 1) * ch_ + (k.count("Y") ? std::stoi(k["Y"]) : 0);
+    img.x = (column_ - 1) * cw_;
+    img.y = (row_ - 1) * ch_;
     if (k["f"] == "100") {
       if (!detail::decodePng(data, img.bitmap)) return;
     } else {

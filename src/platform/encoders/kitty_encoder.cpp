@@ -19,8 +19,6 @@ std::string placementKeys(const KittyPlacement& p) {
   if (p.placementId > 0) k += ",p=" + std::to_string(p.placementId);
   if (p.z != 0) k += ",z=" + std::to_string(p.z);
   if (p.columns > 0 && p.rows > 0) k += ",c=" + std::to_string(p.columns) + ",r=" + std::to_string(p.rows);
-  if (p.offsetX > 0) k += ",X=" + std::to_string(p.offsetX);
-  if (p.offsetY > 0) k += ",Y=" + std::to_string(p.offsetY);
   return k;
 }
 

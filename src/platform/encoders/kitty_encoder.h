@@ -16,9 +16,6 @@ struct KittyPlacement {
   // Cells to stretch the picture over; 0 x 0: its own pixels, one per screen pixel.
   int columns = 0;
   int rows = 0;
-  // Where in the cursor's cell the picture's top left goes, in pixels.
-  int offsetX = 0;
-  int offsetY = 0;
 };
 
 // The whole bitmap as a PNG.

@@ -14,9 +14,8 @@ constexpr int kMaxTallness = 3;  // raster pixels at most three times as tall as
 
 int capped(int value, int limit) { return limit > 0 ? std::min(value, limit) : value; }
 
-}  // namespace
-
-PictureLayout fitPicture(const GraphicsProfile& p, const TerminalSize& size) {
+// The picture's size and scale.
+PictureLayout fitted(const GraphicsProfile& p, const TerminalSize& size) {
   PictureLayout l;
   l.cellWidth = std::max(p.cellWidth, 1);
   l.cellHeight = std::max(p.cellHeight, 1);
@@ -51,6 +50,19 @@ PictureLayout fitPicture(const GraphicsProfile& p, const TerminalSize& size) {
   l.height = std::clamp(usableH, 1, ScreenImage::kHeight);
   l.scaleX = l.width == ScreenImage::kWidth ? 1 : 0;
   l.scaleY = l.height == ScreenImage::kHeight ? 1 : 0;
+  return l;
+}
+
+}  // namespace
+
+PictureLayout fitPicture(const GraphicsProfile& p, const TerminalSize& size) {
+  PictureLayout l = fitted(p, size);
+  l.canvasWidth = l.width;
+  l.canvasHeight = l.height;
+  if (p.backend == GraphicsBackend::Kitty && l.stretchColumns == 0) {
+    l.canvasWidth = (l.width + l.cellWidth - 1) / l.cellWidth * l.cellWidth;
+    l.canvasHeight = (l.height + l.cellHeight - 1) / l.cellHeight * l.cellHeight;
+  }
   return l;
 }
 

@@ -17,6 +17,12 @@ struct PictureLayout {
   int height = 200;
   int scaleX = 1;  // screen pixels per raster pixel; 0 on an axis shrunk to fit
   int scaleY = 1;
+  // What is sent: the picture, and for kitty black up to the edges of the
+  // last cells it touches. Kitty leaves stale pixels (an old cursor) in the
+  // part of a cell a picture covers only partly, so there every cell a
+  // picture touches is covered whole.
+  int canvasWidth = 640;
+  int canvasHeight = 200;
   int cellWidth = 8;  // one terminal cell in screen pixels
   int cellHeight = 16;
   // The cell size is known, so pictures can be placed at any cell.

@@ -74,33 +74,9 @@ std::vector<CellBlock> blocksToRepaint(const ChangedCells& changed, const Pictur
 PixelBox pixelsOf(const CellBlock& b, const PictureLayout& l) {
   const int x0 = (b.column - 1) * l.cellWidth;
   const int y0 = (b.row - 1) * l.cellHeight;
-  const int x1 = std::min((b.column - 1 + b.columns) * l.cellWidth, l.width);
-  const int y1 = std::min((b.row - 1 + b.rows) * l.cellHeight, l.height);
+  const int x1 = std::min((b.column - 1 + b.columns) * l.cellWidth, l.canvasWidth);
+  const int y1 = std::min((b.row - 1 + b.rows) * l.cellHeight, l.canvasHeight);
   return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-}
-
-std::vector<PixelBox> pixelsToRepaint(const ChangedCells& changed, const PictureLayout& l) {
-  std::vector<PixelBox> out;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns;) {
-      if (!changed[static_cast<size_t>(r)][static_cast<size_t>(c)]) {
-        ++c;
-        continue;
-      }
-      int end = c;
-      while (end < kColumns && changed[static_cast<size_t>(r)][static_cast<size_t>(end)]) ++end;
-      const PixelSpan xs = targetSpan(8 * c, 8 * end, ScreenImage::kWidth, l.width);
-      const PixelSpan ys = targetSpan(8 * r, 8 * r + 8, ScreenImage::kHeight, l.height);
-      c = end;
-      if (xs.to <= xs.from || ys.to <= ys.from) continue;
-      const PixelBox box{xs.from, ys.from, xs.to - xs.from, ys.to - ys.from};
-      auto above = std::find_if(out.begin(), out.end(), [&](const PixelBox& b) {
-        return b.x == box.x && b.width == box.width && b.y + b.height == box.y;
-      });
-      if (above != out.end()) above->height += box.height;
-      else out.push_back(box);
-    }
-  return out;
 }
 
 }  // namespace qv

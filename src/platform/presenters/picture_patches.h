@@ -1,10 +1,9 @@
-// Picture patches: what to paint again when some raster text cells changed.
-// For sixel a repaint covers whole terminal cells (clipped to the picture)
-// and is placed at them, opaque: a terminal that replaces every cell a new
-// picture covers (mlterm) and one that keeps an earlier picture under it
-// (xterm) then show the same, and nothing else is blanked. Kitty lays each
-// picture over the earlier ones and places it at any pixel of a cell, so
-// there a repaint is just the screen pixels of the changed raster cells.
+// Picture patches: which terminal cells to paint again when some raster text
+// cells changed. A repaint covers whole terminal cells (clipped to what was
+// sent, see PictureLayout's canvas) and is placed at them, opaque: a
+// terminal that replaces every cell a new picture covers (mlterm) and one
+// that keeps an earlier picture under it (xterm, kitty) then show the same,
+// and nothing else is blanked.
 #pragma once
 #include <array>
 #include <vector>
@@ -35,11 +34,7 @@ struct PixelBox {
   int height = 0;
 };
 
-// A block's screen pixels, clipped to the picture.
+// A block's screen pixels, clipped to the canvas.
 PixelBox pixelsOf(const CellBlock& block, const PictureLayout& layout);
-
-// The screen pixels of the changed raster cells: a box per run of changed
-// cells in a text row, runs of the same columns in the rows below joined.
-std::vector<PixelBox> pixelsToRepaint(const ChangedCells& changed, const PictureLayout& layout);
 
 }  // namespace qv

@@ -53,7 +53,7 @@ void TerminalPresenter::fit() {
   p.maxPictureWidth = p.maxPictureWidth > 0 ? std::min(p.maxPictureWidth, kMaxPictureSide) : kMaxPictureSide;
   p.maxPictureHeight = p.maxPictureHeight > 0 ? std::min(p.maxPictureHeight, kMaxPictureSide) : kMaxPictureSide;
   layout_ = fitPicture(p, size_);
-  if (scaled_.width != layout_.width || scaled_.height != layout_.height) scaled_ = Bitmap(layout_.width, layout_.height);
+  scaled_ = Bitmap(layout_.canvasWidth, layout_.canvasHeight);
   imageValid_ = false;
 }
 
@@ -222,8 +222,8 @@ void TerminalPresenter::drawImage(std::string& out, const ScreenModel& m) {
         last = r;
       }
   if (last < 0) return;
-  const PixelSpan rows = targetSpan(8 * first, 8 * (last + 1), ScreenImage::kHeight, scaled_.height);
-  scaleRasterRows(image, scaled_, rows.from, rows.to);
+  const PixelSpan rows = targetSpan(8 * first, 8 * (last + 1), ScreenImage::kHeight, layout_.height);
+  scaleRasterRows(image, scaled_, rows.from, rows.to, layout_.width, layout_.height);
   CursorTrack after{1, 1};  // kitty leaves the cursor where the picture went (C=1)
   std::string update = imageValid_ ? patches(changed, after) : std::string();
   if (update.empty()) {
@@ -258,36 +258,29 @@ std::string TerminalPresenter::wholePicture() {
 
 std::string TerminalPresenter::patches(const ChangedCells& changed, CursorTrack& cursorAfter) {
   if (!layout_.cellsExact) return {};  // cells could not be placed right: the whole picture again
+  const std::vector<CellBlock> blocks = blocksToRepaint(changed, layout_);
+  const bool kitty = profile_.backend == GraphicsBackend::Kitty;
+  if (kitty && kittyPatches_ + static_cast<int>(blocks.size()) > kMaxKittyPatches) return {};
   std::string s;
-  if (profile_.backend == GraphicsBackend::Kitty) {
-    const std::vector<PixelBox> boxes = pixelsToRepaint(changed, layout_);
-    if (kittyPatches_ + static_cast<int>(boxes.size()) > kMaxKittyPatches) return {};
-    int placed = 0;
-    for (const PixelBox& px : boxes) {
-      CursorTrack at;
-      appendCursorMove(s, at, px.y / layout_.cellHeight + 1, px.x / layout_.cellWidth + 1);
-      cursorAfter = at;
-      // Ids rise, so a later patch lies over an earlier one it overlaps.
-      const KittyPlacement place{.id = kKittyFirstPatchId + kittyPatches_ + placed,
-                                 .z = kKittyPatchZ,
-                                 .offsetX = px.x % layout_.cellWidth,
-                                 .offsetY = px.y % layout_.cellHeight};
-      s += encodeKittyBox(scaled_, px.x, px.y, px.width, px.height, place);
-      ++placed;
-    }
-    if (s.empty() || s.size() * 2 > wholePictureBytes_) return {};
-    kittyPatches_ += placed;
-    return s;
-  }
-  for (const CellBlock& b : blocksToRepaint(changed, layout_)) {
+  int placed = 0;
+  for (const CellBlock& b : blocks) {
     const PixelBox px = pixelsOf(b, layout_);
     if (px.width <= 0 || px.height <= 0) continue;
     CursorTrack at;
     appendCursorMove(s, at, b.row, b.column);
-    s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground);
+    cursorAfter = at;
+    if (kitty) {
+      // Ids rise, so a later patch lies over an earlier one it overlaps.
+      const KittyPlacement place{.id = kKittyFirstPatchId + kittyPatches_ + placed, .z = kKittyPatchZ};
+      s += encodeKittyBox(scaled_, px.x, px.y, px.width, px.height, place);
+    } else {
+      s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground);
+    }
+    ++placed;
   }
   // Patches that cost about as much as the whole picture are not worth it.
   if (s.empty() || s.size() * 2 > wholePictureBytes_) return {};
+  kittyPatches_ += placed;
   return s;
 }
 

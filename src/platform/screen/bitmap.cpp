@@ -22,14 +22,16 @@ PixelSpan targetSpan(int from, int to, int source, int target) {
   return {first, last};
 }
 
-void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int toRow) {
-  fromRow = std::clamp(fromRow, 0, into.height);
-  toRow = std::clamp(toRow, 0, into.height);
-  std::vector<PixelSpan> columns(static_cast<size_t>(into.width));
-  for (int x = 0; x < into.width; ++x) columns[static_cast<size_t>(x)] = sourceSpan(x, ScreenImage::kWidth, into.width);
+void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int toRow, int width, int height) {
+  width = width > 0 ? std::min(width, into.width) : into.width;
+  height = height > 0 ? std::min(height, into.height) : into.height;
+  fromRow = std::clamp(fromRow, 0, height);
+  toRow = std::clamp(toRow, 0, height);
+  std::vector<PixelSpan> columns(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) columns[static_cast<size_t>(x)] = sourceSpan(x, ScreenImage::kWidth, width);
   std::vector<uint8_t> line(ScreenImage::kWidth);
   for (int ty = fromRow; ty < toRow; ++ty) {
-    const PixelSpan rows = sourceSpan(ty, ScreenImage::kHeight, into.height);
+    const PixelSpan rows = sourceSpan(ty, ScreenImage::kHeight, height);
     std::fill(line.begin(), line.end(), 0);
     for (int sy = rows.from; sy < rows.to; ++sy)
       for (int sx = 0; sx < ScreenImage::kWidth; sx += 8) {
@@ -37,7 +39,7 @@ void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int to
         if (run == 0) continue;
         for (int b = 0; b < 8; ++b) line[static_cast<size_t>(sx + b)] |= (run >> (7 - b)) & 1u;
       }
-    for (int tx = 0; tx < into.width; ++tx) {
+    for (int tx = 0; tx < width; ++tx) {
       const PixelSpan c = columns[static_cast<size_t>(tx)];
       bool on = false;
       for (int sx = c.from; sx < c.to && !on; ++sx) on = line[static_cast<size_t>(sx)] != 0;

@@ -39,7 +39,9 @@ PixelSpan targetSpan(int from, int to, int source, int target);
 // The raster scaled to width x height by the rule above.
 Bitmap scaleRaster(const ScreenImage& image, int width, int height);
 
-// Recomputes only the target rows [fromRow, toRow) of `into` (already sized).
-void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int toRow);
+// Recomputes only the target rows [fromRow, toRow) of `into` (already
+// sized), the raster scaled to width x height at its top left (0: the whole
+// of `into`); pixels beyond stay as they are.
+void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int toRow, int width = 0, int height = 0);
 
 }  // namespace qv
