@@ -51,6 +51,10 @@ const std::vector<RealTerminal>& realTerminals() {
       {"kitty_80x24", "kitty-shot.sh", "kitty", {"--main-text", "SHELL SCREEN", "--size", "80x24"}, 8, 16, 640, 200,
        true, true},
       {"mlterm_8x16", "mlterm-shot.sh", "mlterm", {"--main-text", "SHELL SCREEN"}, 8, 16, 640, 200, false, true},
+      // 8 x 17: raster rows doubled, so text rows and cell rows do not line up and each
+      // repaint covers two cell rows that mlterm replaces whole.
+      {"mlterm_8x17", "mlterm-shot.sh", "mlterm", {"--main-text", "SHELL SCREEN", "--cell", "8x17"}, 8, 17, 640, 400,
+       false, true},
   };
   return t;
 }
