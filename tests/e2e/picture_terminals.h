@@ -7,7 +7,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,12 +137,18 @@ inline bool screenshotMatches(const std::string& png, const std::string& picture
   said = runCommand(quoted(toolsDir() + "/fake-term-compare.py") + " --crop " + std::to_string(w) + "x" +
                         std::to_string(h) + "+0+0 " + quoted(png) + " " + quoted(picture) + " 2>&1",
                     status);
-  std::smatch m;
-  if (!std::regex_search(said, m, std::regex(R"((\d+) differing pixels of 128000 \(scale (\d+)x(\d+))"))) return false;
-  if (std::stoi(m[2]) != w / 640 || std::stoi(m[3]) != h / 200) return false;
-  if (std::stoi(m[1]) == 0) return true;
-  if (!std::regex_search(said, m, std::regex(R"(within x (\d+)\.\.(\d+), y (\d+)\.\.(\d+))"))) return false;
-  return allowed.contains({std::stoi(m[1]), std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[4])});
+  // "N differing pixels of 128000 (scale SXxSY: ..." and, when N > 0,
+  // "... differences lie within x A..B, y C..D; ...".
+  int differ = -1, sx = 0, sy = 0;
+  if (std::sscanf(said.c_str(), "%d differing pixels of 128000 (scale %dx%d", &differ, &sx, &sy) != 3) return false;
+  if (sx != w / 640 || sy != h / 200) return false;
+  if (differ == 0) return true;
+  const size_t at = said.find("within x ");
+  RasterBox box{};
+  if (at == std::string::npos ||
+      std::sscanf(said.c_str() + at, "within x %d..%d, y %d..%d", &box.x0, &box.x1, &box.y0, &box.y1) != 4)
+    return false;
+  return allowed.contains(box);
 }
 
 // Light pixels of a screenshot (pngtopnm; at half luminance or more)
