@@ -71,7 +71,10 @@ TEST_P(ChartInARealTerminal, ShowsTheSavedPictureWhileANameIsTypedAndAfter) {
   std::vector<std::string> args = t.args;
   args.push_back("--no-install");
   std::string report;
-  ASSERT_EQ(run.drive(t.driver, args, report), 0) << report;
+  const int status = run.drive(t.driver, args, report);
+  // 3: the driver could not set up X or the terminal here (a font or GL driver missing, say).
+  if (status == 3) GTEST_SKIP() << "the terminal could not be started:\n" << report;
+  ASSERT_EQ(status, 0) << report;
   const std::string picture = run.dir.file("CHART1.BAS");
   ASSERT_EQ(readBytes(picture).size(), 16512u) << report;
 
