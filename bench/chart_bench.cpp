@@ -32,30 +32,12 @@ class PictureAtSave : public qv::Presenter {
 };
 
 struct Desk {
-  explicit Desk(const std::vector<std::string>& answers) : keys(answers) { fillDays(session.days); }
+  explicit Desk(const std::vector<std::string>& answers) : keys(answers) { qv::bench::fillWanderingDays(session.days); }
   qv::bench::RepeatingKeys keys;  // one chart's worth each time round
   PictureAtSave presenter;
   qv::Screen screen{keys, presenter};
   qv::Console console{screen};
   qv::Session session{console};
-
-  // 500 days of a wandering index with plausible breadth; deterministic.
-  static void fillDays(qv::DayTable& t) {
-    qv::bench::UnitRandom random(1987u);
-    float level = 1800.0f;
-    for (int i = 1; i <= qv::kMaxDays; ++i) {
-      qv::DayRow& r = t[i];
-      level = level + (random.next() - 0.49f) * 30.0f;
-      r.date = static_cast<float>(860000 + i);
-      r.high = level + random.next() * 15.0f;
-      r.low = level - random.next() * 15.0f;
-      r.close = r.low + (r.high - r.low) * random.next();
-      r.advances = 400.0f + random.next() * 800.0f;
-      r.declines = 400.0f + random.next() * 800.0f;
-      qv::deriveDayFields(r);
-    }
-    t.dayCount = qv::kMaxDays;
-  }
 };
 
 void BM_WholeChartPath(benchmark::State& state) {

@@ -27,7 +27,7 @@
 #include "platform/files/file_services.h"
 #include "platform/common/program_end.h"
 #include "platform/screen/screen.h"
-#include "platform/terminal/terminal_presenter.h"
+#include "platform/presenters/terminal_presenter.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
 

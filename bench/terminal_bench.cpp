@@ -1,24 +1,28 @@
 // The terminal back end's cost: bytes and time spent presenting the loading
-// progress of a 40,000-day file (the real loader and its progress line), and
-// the bytes per chart in each display mode, with the sixel stream beside
-// what img2sixel writes for the same two-colour picture.
+// progress of a 40,000-day file (the real loader and its progress line);
+// for a real chart (500 days, indicator 4) in each display mode the bytes of
+// the whole picture and of each key typed on it, and their ratio; and the
+// whole sixel picture beside what img2sixel -e writes for the same image.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
+#include "chart/chart_setup.h"
 #include "core/console.h"
 #include "core/data_file.h"
 #include "core/session.h"
-#include "platform/screen/bitmap.h"
-#include "platform/encoders/png_encoder.h"
 #include "platform/common/program_end.h"
-#include "platform/screen/screen.h"
+#include "platform/encoders/png_encoder.h"
 #include "platform/encoders/sixel_encoder.h"
-#include "platform/terminal/terminal_presenter.h"
+#include "platform/presenters/terminal_presenter.h"
+#include "platform/screen/bitmap.h"
+#include "platform/screen/screen.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
 
@@ -26,13 +30,14 @@ namespace {
 
 // Counts what a terminal would be sent.
 struct CountingPort : qv::TerminalPort {
+  qv::TerminalSize terminal{80, 25, 0, 0};
   uint64_t bytes = 0;
   uint64_t writes = 0;
   void write(std::string_view b) override {
     bytes += b.size();
     ++writes;
   }
-  qv::TerminalSize size() override { return {80, 25, 0, 0}; }
+  qv::TerminalSize size() override { return terminal; }
 };
 
 using qv::bench::longHistoryBytes;
@@ -55,7 +60,7 @@ void BM_LoadingProgress(benchmark::State& state) {
     qv::GraphicsProfile profile;
     std::unique_ptr<qv::Presenter> presenter;
     if (mode == Presenting::Nothing) presenter = std::make_unique<qv::NullPresenter>();
-    else presenter = std::make_unique<qv::TerminalPresenter>(port, profile, qv::TerminalReplies{}, clock);
+    else presenter = std::make_unique<qv::TerminalPresenter>(port, profile, clock);
     qv::Screen screen(keys, *presenter);
     qv::Console console(screen);
     qv::Session session(console);
@@ -81,108 +86,160 @@ BENCHMARK(BM_LoadingProgress)
     ->ArgNames({"presenter(0=none,1=terminal,2=terminal_40s_load)"})
     ->Unit(benchmark::kMillisecond);
 
-// A chart-like graphics screen: 500 high-low bars with close ticks, an
-// envelope, an indicator line, scale labels and the two bottom lines.
-void drawSampleChart(qv::Screen& screen) {
-  screen.enterGraphicsMode();
-  int prevY = 150;
-  for (int d = 0; d < 500; ++d) {
-    const int x = 72 + d * 567 / 500;
-    const int mid = 60 + (d * 37 % 90) / 3 + (d / 25) % 20;
-    screen.drawLine(x, mid - 6 - d % 5, x, mid + 6 + d % 3);
-    screen.drawLine(x, mid, x + 1, mid);
-    screen.plotPoint(x, mid - 14);
-    screen.plotPoint(x, mid + 14);
-    const int y = 150 + (d * 13 % 40) - 20;
-    screen.drawLine(x - 1, prevY, x, y);
-    prevY = y;
+// Keys given one by one; at the end, the end of input.
+class ScriptedKeys : public qv::KeySource {
+ public:
+  explicit ScriptedKeys(std::vector<qv::Key> keys) : keys_(std::move(keys)) {}
+  qv::Key nextKey() override {
+    if (next_ >= keys_.size()) throw qv::ProgramEnd{qv::EndReason::EndOfInput, {}};
+    return keys_[next_++];
   }
-  for (int row = 1; row <= 23; row += 2) {
-    screen.printAt(row, 1);
-    screen.printItem(" 1234.56");
+
+ private:
+  std::vector<qv::Key> keys_;
+  size_t next_ = 0;
+};
+
+// Every screen the dialogue shows on the graphics screen, as it shows it.
+class GraphicsFrames : public qv::Presenter {
+ public:
+  void echoed(const qv::ScreenModel& m) override { take(m); }
+  void awaitingAnswer(const qv::ScreenModel& m) override { take(m); }
+  std::vector<qv::ScreenModel> frames;
+
+ private:
+  void take(const qv::ScreenModel& m) {
+    if (m.mode == qv::ScreenMode::Graphics) frames.push_back(m);
   }
-  screen.printAt(24, 1);
-  screen.printItem("DJIA  21 DAY MOVING AVERAGE  ENVELOPE 4 %   LAST 1234.56");
-  screen.printAt(25, 1);
-  screen.printItem("INDICATOR 4  MCCLELLAN OSCILLATOR   SAVE?(Y/N)? ");
+};
+
+// A real chart of 500 days (period 21 centred, 4 % envelope, indicator 4 over
+// 10 days) at its save question, then the six keys of "CHART1" typed there
+// (erased again and the question left unanswered, so nothing is saved).
+const std::vector<qv::ScreenModel>& chartFrames() {
+  static const std::vector<qv::ScreenModel> frames = [] {
+    std::vector<qv::Key> keys;
+    auto line = [&](std::string_view text, bool enter = true) {
+      for (unsigned char c : text) keys.push_back({qv::Key::Kind::Char, c});
+      if (enter) keys.push_back({qv::Key::Kind::Enter, 0});
+    };
+    for (const char* answer : {"21", "Y", "4", "4", "10"}) line(answer);
+    line("CHART1", false);
+    keys.push_back({qv::Key::Kind::Escape, 0});
+    keys.push_back({qv::Key::Kind::Enter, 0});
+    ScriptedKeys source(keys);
+    GraphicsFrames presenter;
+    qv::Screen screen(source, presenter);
+    qv::Console console(screen);
+    qv::Session session(console);
+    qv::bench::fillWanderingDays(session.days);
+    try {
+      qv::setUpChart(session);
+    } catch (const qv::ProgramEnd&) {
+    }
+    // The save question, and the six keys after it.
+    std::vector<qv::ScreenModel> out(presenter.frames.begin(), presenter.frames.begin() + 7);
+    return out;
+  }();
+  return frames;
 }
 
 struct ChartMode {
   const char* name;
   qv::GraphicsBackend backend;
-  int cellWidth, cellHeight;
+  qv::SixelBackground background;
+  int cellWidth, cellHeight, rows;
 };
 constexpr ChartMode kModes[] = {
-    {"kitty 10x20", qv::GraphicsBackend::Kitty, 10, 20},
-    {"sixel 10x20", qv::GraphicsBackend::Sixel, 10, 20},
-    {"sixel 8x16", qv::GraphicsBackend::Sixel, 8, 16},
-    {"sixel 6x13 (xterm)", qv::GraphicsBackend::Sixel, 6, 13},
-    {"unicode braille", qv::GraphicsBackend::Unicode, 8, 16},
+    {"kitty 8x16 (640x400)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 25},
+    {"kitty 10x20 (640x400)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 10, 20, 25},
+    {"xterm sixel 8x13 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 25},
+    {"xterm sixel 10x20 (640x400)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 10, 20, 25},
+    {"xterm sixel 8x16 80x24 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 16, 24},
+    {"other sixel 8x16 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 16, 25},
+    {"other sixel 10x20 (640x400)", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 10, 20, 25},
+    {"unicode braille", qv::GraphicsBackend::Unicode, qv::SixelBackground::Painted, 8, 16, 25},
 };
 
-// The bytes of the frame that shows the finished chart, and of one typed
-// character of the save answer afterwards.
+// The bytes of the frame that shows the finished chart, and the most any of
+// the six keys typed at its save question costs; key_to_chart is their ratio.
 void BM_ChartBytes(benchmark::State& state) {
   const ChartMode& mode = kModes[state.range(0)];
   state.SetLabel(mode.name);
-  qv::bench::NoKeys keys;
-  qv::NullPresenter none;
-  qv::Screen screen(keys, none);
-  drawSampleChart(screen);
-  qv::ScreenModel typed = screen.model();
-  typed.answering = true;
-  for (int y = 192; y < 200; ++y) typed.image.setRun(8 * 48, y, 0x7E);
-  typed.shadow[24][48] = {'Y', true};
-  ++typed.generation;
+  const auto& frames = chartFrames();
   uint64_t chartBytes = 0, keyBytes = 0;
   for (auto _ : state) {
     CountingPort port;
+    port.terminal = {80, mode.rows, 0, 0};
     qv::GraphicsProfile profile;
     profile.backend = mode.backend;
+    profile.sixelBackground = mode.background;
     profile.cellWidth = mode.cellWidth;
     profile.cellHeight = mode.cellHeight;
-    profile.cellSizeReported = true;
-    qv::TerminalPresenter p(port, profile, {}, [] { return int64_t{0}; });
-    p.awaitingAnswer(screen.model());
+    profile.cellSizeKnown = true;
+    qv::TerminalPresenter p(port, profile, [] { return int64_t{0}; });
+    p.awaitingAnswer(frames[0]);
     chartBytes = port.bytes;
-    p.echoed(typed);
-    keyBytes = port.bytes - chartBytes;
+    keyBytes = 0;
+    for (size_t k = 1; k < frames.size(); ++k) {
+      const uint64_t before = port.bytes;
+      p.echoed(frames[k]);
+      keyBytes = std::max(keyBytes, port.bytes - before);
+    }
   }
   state.counters["chart_bytes"] = static_cast<double>(chartBytes);
   state.counters["typed_key_bytes"] = static_cast<double>(keyBytes);
+  state.counters["key_to_chart"] = static_cast<double>(keyBytes) / static_cast<double>(chartBytes);
 }
-BENCHMARK(BM_ChartBytes)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartBytes)->DenseRange(0, static_cast<int>(std::size(kModes)) - 1)->Unit(benchmark::kMillisecond);
 
-// Our sixel stream against img2sixel's for the same two-colour picture
-// (written as a PNG and handed to img2sixel once, outside the timing).
-void BM_SixelAgainstImg2sixel(benchmark::State& state) {
-  qv::bench::NoKeys keys;
-  qv::NullPresenter none;
-  qv::Screen screen(keys, none);
-  drawSampleChart(screen);
-  const qv::Bitmap scaled = qv::scaleRaster(screen.image(), 800, 500);
-  const std::string png = (std::filesystem::temp_directory_path() / "qv-bench-chart.png").string();
-  std::ofstream(png, std::ios::binary) << qv::encodePng(scaled);
-  uint64_t theirs = 0;
-  if (std::FILE* p = ::popen(("img2sixel '" + png + "' 2>/dev/null").c_str(), "r")) {
+// What img2sixel -e writes for a bitmap (as a PNG handed to it once); 0 if it cannot be run.
+uint64_t img2sixelBytes(const qv::Bitmap& bitmap, const std::string& name) {
+  const std::string png = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(png, std::ios::binary) << qv::encodePng(bitmap);
+  uint64_t bytes = 0;
+  if (std::FILE* p = ::popen(("img2sixel -e '" + png + "' 2>/dev/null").c_str(), "r")) {
     char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) theirs += n;
-    if (::pclose(p) != 0) theirs = 0;
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) bytes += n;
+    if (::pclose(p) != 0) bytes = 0;
   }
-  if (theirs == 0) {
+  std::filesystem::remove(png);
+  return bytes;
+}
+
+// The whole sixel chart (as xterm gets it: black by register fill) beside
+// img2sixel -e of the same image at the same size. img2sixel 1.10 -e draws
+// its picture one pixel to the left, losing the first column, so it is also
+// given the image with a blank column in front, which it turns into the same
+// picture: both ratios are reported.
+void BM_SixelAgainstImg2sixel(benchmark::State& state) {
+  const int scaleY = static_cast<int>(state.range(0));
+  const qv::ScreenImage& chart = chartFrames()[0].image;
+  const qv::Bitmap scaled = qv::scaleRaster(chart, 640, 200 * scaleY);
+  qv::Bitmap shifted(641, scaled.height);
+  for (int y = 0; y < scaled.height; ++y)
+    for (int x = 0; x < 640; ++x) shifted.set(x + 1, y, scaled.at(x, y));
+  const uint64_t theirs = img2sixelBytes(scaled, "qv-bench-chart.png");
+  const uint64_t theirsSame = img2sixelBytes(shifted, "qv-bench-chart-shifted.png");
+  if (theirs == 0 || theirsSame == 0) {
     state.SkipWithError("img2sixel is not available");
     return;
   }
-  uint64_t ours = 0;
+  uint64_t ours = 0, painted = 0;
   for (auto _ : state) {
-    const std::string s = qv::encodeSixel(scaled);
+    const std::string s = qv::encodeSixel(scaled, qv::SixelBackground::RegisterFill);
     ours = s.size();
     benchmark::DoNotOptimize(s.data());
   }
+  painted = qv::encodeSixel(scaled, qv::SixelBackground::Painted).size();
+  state.SetLabel("640x" + std::to_string(scaled.height));
   state.counters["ours_bytes"] = static_cast<double>(ours);
-  state.counters["img2sixel_bytes"] = static_cast<double>(theirs);
-  state.counters["ours_to_img2sixel"] = static_cast<double>(ours) / static_cast<double>(theirs);
+  state.counters["ours_painted_bytes"] = static_cast<double>(painted);
+  state.counters["img2sixel_e_bytes"] = static_cast<double>(theirs);
+  state.counters["img2sixel_e_same_picture_bytes"] = static_cast<double>(theirsSame);
+  state.counters["ours_to_img2sixel_e"] = static_cast<double>(ours) / static_cast<double>(theirs);
+  state.counters["ours_to_img2sixel_e_same_picture"] = static_cast<double>(ours) / static_cast<double>(theirsSame);
 }
-BENCHMARK(BM_SixelAgainstImg2sixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixelAgainstImg2sixel)->Arg(1)->Arg(2)->ArgNames({"scale_y"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

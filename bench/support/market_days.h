@@ -1,6 +1,6 @@
 // Synthetic market days for the benchmarks: a deterministic source of
-// numbers in 0..1 for wandering day tables, and the bytes of a 40,000-day
-// data file in the program's own format.
+// numbers in 0..1, a full table of 500 wandering days, and the bytes of a
+// 40,000-day data file in the program's own format.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +22,24 @@ class UnitRandom {
  private:
   uint32_t state_;
 };
+
+// 500 days of a wandering index with plausible breadth; deterministic.
+inline void fillWanderingDays(DayTable& t) {
+  UnitRandom random(1987u);
+  float level = 1800.0f;
+  for (int i = 1; i <= kMaxDays; ++i) {
+    DayRow& r = t[i];
+    level = level + (random.next() - 0.49f) * 30.0f;
+    r.date = static_cast<float>(860000 + i);
+    r.high = level + random.next() * 15.0f;
+    r.low = level - random.next() * 15.0f;
+    r.close = r.low + (r.high - r.low) * random.next();
+    r.advances = 400.0f + random.next() * 800.0f;
+    r.declines = 400.0f + random.next() * 800.0f;
+    deriveDayFields(r);
+  }
+  t.dayCount = kMaxDays;
+}
 
 // A 40,000-day data file (far more than the table holds), made once.
 inline const std::string& longHistoryBytes() {

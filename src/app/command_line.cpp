@@ -19,7 +19,7 @@ std::string usageText() {
          "Run it in the directory that holds the data file (DJ.PRN unless you answer\n"
          "another name at the first question); everything else is asked on the screen.\n"
          "\n"
-         "On a terminal the program takes the whole screen (80 x 25 or more) and shows\n"
+         "On a terminal the program takes the whole screen (80 x 24 or more) and shows\n"
          "charts as pictures where the terminal can (kitty graphics, sixel), else as\n"
          "braille characters. With input that is not a terminal it reads one answer per\n"
          "line; with output that is not a terminal it writes a plain transcript.\n"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/main_menu.h"
-#include "platform/terminal/transcript_presenter.h"
+#include "platform/presenters/transcript_presenter.h"
 #include "support/day_files.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"

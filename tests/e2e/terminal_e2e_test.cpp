@@ -2,7 +2,8 @@
 // pane (80 x 25) in a scratch directory with a small data file. Checks the
 // title screen cell for cell, and that the terminal comes back exactly as it
 // was (stty modes, alternate screen left) after choice 6, Ctrl-C, SIGTERM and
-// Ctrl-Z; a terminal too small gets a notice until it is made larger.
+// Ctrl-Z; an 80 x 24 pane runs the whole program; a terminal too small gets
+// a notice until it is made larger.
 // Without a terminal: a script of answers and the transcript.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,13 +72,41 @@ TEST(TerminalEndToEnd, SigtermGivesTheTerminalBack) {
 TEST(TerminalEndToEnd, TooSmallTerminalWaitsForAResize) {
   if (!haveTmux()) GTEST_SKIP() << "tmux missing";
   PaneRun r(70, 20);
-  ASSERT_TRUE(r.showing("at least 80 x 25")) << r.tmux.screenText();
+  ASSERT_TRUE(r.showing("at least 80 x 24")) << r.tmux.screenText();
   EXPECT_TRUE(r.showing("70 x 20"));
   r.tmux.keys("x");  // typed blind: dropped
   r.tmux.run("resize-window -x 80 -y 25");
   ASSERT_TRUE(r.showing("DATA FILE NAME TO RETRIEVE:? DJ.PRN")) << r.tmux.screenText();
   r.tmux.keys("C-c");
   r.expectTerminalGivenBack("1");
+}
+
+// 80 x 24, the usual window: the whole program runs in a 24-row view of the
+// 25 rows. Rows 1 to 24 while the cursor is above row 25; at the chart's save
+// question (row 25) rows 2 to 25, so the question is on the last line.
+TEST(TerminalEndToEnd, TwentyFourRowsRunTheWholeProgram) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux missing";
+  PaneRun r(80, 24);
+  ASSERT_TRUE(r.showing("DATA FILE NAME TO RETRIEVE:? DJ.PRN")) << r.tmux.screenText();
+  EXPECT_EQ(r.tmux.screen()[0].rfind("╔", 0), 0u);  // the title screen from its first row
+  r.tmux.keys("Enter");
+  ASSERT_TRUE(r.showing("days back"));
+  r.tmux.keys("Enter");
+  ASSERT_TRUE(r.showing("SELECTION MENU"));
+  r.tmux.keys("2 Enter");
+  ASSERT_TRUE(r.showing("NO.DAYS FOR AVG?"));
+  r.tmux.keys("Enter Enter Enter Enter Enter");
+  ASSERT_TRUE(r.showing("SAVE?(Y/N)")) << r.tmux.screenText();
+  const auto chart = r.tmux.screen();
+  ASSERT_GE(chart.size(), 24u);
+  EXPECT_NE(chart[23].find("SAVE?(Y/N)?"), std::string::npos) << r.tmux.screenText();  // model row 25
+  EXPECT_NE(chart[22].find("DJI:"), std::string::npos);                                // model row 24
+  EXPECT_EQ(r.tmux.show("#{cursor_y}"), "23");
+  r.tmux.keys("N Enter");
+  ASSERT_TRUE(r.showing("SELECTION MENU"));
+  EXPECT_NE(r.tmux.screen()[0].find("SELECTION MENU"), std::string::npos);  // back to rows 1 to 24
+  r.tmux.keys("6 Enter");
+  r.expectTerminalGivenBack("0");
 }
 
 TEST(TerminalEndToEnd, CtrlZSuspendsWithTheTerminalGivenBackAndResumeRedraws) {

@@ -141,7 +141,7 @@ TEST(TerminalFaults, AResizeWhileAChartIsShownRedrawsIt) {
   if (::testing::Test::HasFatalFailure()) return;
   const std::string chart = r.tmux.screenText();
   r.tmux.run("resize-window -x 70 -y 20");
-  ASSERT_TRUE(r.showing("at least 80 x 25")) << r.tmux.screenText();
+  ASSERT_TRUE(r.showing("at least 80 x 24")) << r.tmux.screenText();
   r.tmux.run("resize-window -x 80 -y 25");
   ASSERT_TRUE(r.showing("SAVE?(Y/N)")) << r.tmux.screenText();
   EXPECT_TRUE(waitFor([&] { return r.tmux.screenText() == chart; })) << r.tmux.screenText();

@@ -1,6 +1,7 @@
 // Sixel: each band of six pixel rows is one line of characters 63 + bits
-// (bit 0 topmost). A band is first filled with colour 0 in one repeat,
-// then colour 1 is painted over it with run-length repeats.
+// (bit 0 topmost), runs of one character as "!count" when that is shorter,
+// trailing empty columns left out. With a painted background each band is
+// first filled with colour 0 in one run, then "$" goes back to paint colour 1.
 #include "platform/encoders/sixel_encoder.h"
 
 #include <algorithm>
@@ -21,43 +22,61 @@ void appendRun(std::string& out, char c, int count) {
 
 }  // namespace
 
-std::string encodeSixel(const Bitmap& bmp, int paintFrom, int paintTo) {
-  if (paintTo < 0) paintTo = bmp.height;
-  paintFrom = std::clamp(paintFrom, 0, bmp.height);
-  paintTo = std::clamp(paintTo, paintFrom, bmp.height);
+std::string encodeSixel(const Bitmap& bmp, SixelBackground background) {
+  return encodeSixel(bmp, 0, 0, bmp.width, bmp.height, background);
+}
+
+std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height, SixelBackground background) {
+  x0 = std::clamp(x0, 0, bmp.width);
+  y0 = std::clamp(y0, 0, bmp.height);
+  width = std::clamp(width, 0, bmp.width - x0);
+  height = std::clamp(height, 0, bmp.height - y0);
+  // A picture without a white pixel would not be drawn at all under the
+  // register fill (xterm skips it), so its black is painted.
+  bool ink = false;
+  for (int y = y0; y < y0 + height && !ink; ++y)
+    for (int x = x0; x < x0 + width && !ink; ++x) ink = bmp.at(x, y);
+  const bool painted = background == SixelBackground::Painted || !ink;
 
   std::string out;
-  out.reserve(static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height) / 24 + 64);
-  // P1 = 9: square pixels for terminals that read it; P2 = 1: unpainted pixels stay as they are.
-  out += "\x1bP9;1q\"1;1;";
-  out += std::to_string(bmp.width);
+  out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) / 24 + 64);
+  if (painted) {
+    // P1 = 9: square pixels for terminals that read it; P2 = 1: nothing is left unpainted anyway.
+    out += "\x1bP9;1q\"1;1;";
+  } else {
+    out += "\x1bPq\"1;1;";  // P2 = 0 by default: the raster starts as colour register 0
+  }
+  out += std::to_string(width);
   out += ';';
-  out += std::to_string(bmp.height);
-  out += "#0;2;0;0;0#1;2;100;100;100";
+  out += std::to_string(height);
+  // Under the register fill colour 0 keeps its default, black, and colour 1
+  // is defined as white in the shortest form xterm takes (HLS, lightness
+  // 100) and selected (a definition alone does not select it).
+  out += painted ? "#0;2;0;0;0#1;2;100;100;100" : "#1;1;;100#1";
 
-  const int firstBand = paintFrom / 6;
-  const int lastBand = paintTo > paintFrom ? (paintTo - 1) / 6 : firstBand - 1;
   std::string line;
-  for (int band = 0; band <= lastBand; ++band) {
-    if (band > 0) out += '-';
-    if (band < firstBand) continue;
-    const int y0 = band * 6;
-    const int rows = std::min(6, bmp.height - y0);
-    const char fill = static_cast<char>(63 + (1 << rows) - 1);
-    out += "#0";
-    appendRun(out, fill, bmp.width);
-
+  int newlines = 0;  // band ends owed: empty bands at the end need none
+  for (int band = 0; band * 6 < height; ++band, ++newlines) {
+    const int top = y0 + band * 6;
+    const int rows = std::min(6, y0 + height - top);
     line.clear();
     int lastInk = -1;
-    for (int x = 0; x < bmp.width; ++x) {
+    for (int x = 0; x < width; ++x) {
       int bits = 0;
       for (int k = 0; k < rows; ++k)
-        if (bmp.at(x, y0 + k)) bits |= 1 << k;
+        if (bmp.at(x0 + x, top + k)) bits |= 1 << k;
       line += static_cast<char>(63 + bits);
       if (bits != 0) lastInk = x;
     }
-    if (lastInk < 0) continue;
-    out += "$#1";
+    if (lastInk < 0 && !painted) continue;
+    out.append(static_cast<size_t>(newlines), '-');
+    newlines = 0;
+    if (painted) {
+      out += "#0";
+      appendRun(out, static_cast<char>(63 + (1 << rows) - 1), width);
+      if (lastInk < 0) continue;
+      out += "$#1";
+    }
     for (int x = 0; x <= lastInk;) {
       int run = 1;
       while (x + run <= lastInk && line[static_cast<size_t>(x + run)] == line[static_cast<size_t>(x)]) ++run;

@@ -1,7 +1,7 @@
-// Sixel encoding of a two-colour bitmap. Pure: bitmap in, bytes out.
-// Pixels are declared square (raster attributes "1;1;W;H), so the caller
-// scales; colour 0 is painted black and colour 1 white, so the picture does
-// not depend on the terminal's own background.
+// Sixel encoding of a two-colour bitmap, or of a box of it. Pure: bitmap in,
+// bytes out. Pixels are declared square (raster attributes "1;1;W;H), so
+// the caller scales; colour 0 is black and colour 1 white, so the picture
+// does not depend on the terminal's own colours.
 #pragma once
 #include <string>
 
@@ -9,9 +9,21 @@
 
 namespace qv {
 
-// The whole bitmap, or only the bands of six pixel rows that touch rows
-// [paintFrom, paintTo): the other bands are left unpainted (transparent),
-// so they keep what the terminal already shows there.
-std::string encodeSixel(const Bitmap& bitmap, int paintFrom = 0, int paintTo = -1);
+// How the black of a picture gets onto the screen.
+enum class SixelBackground {
+  // Each band is first filled with colour 0: right on every sixel terminal
+  // (some fill unpainted pixels with their own background colour, and only
+  // as far as the painted ones reach).
+  Painted,
+  // P2 = 0: the terminal fills the whole declared raster with colour register
+  // 0 (black by default), so only the white pixels cost bytes.
+  RegisterFill,
+};
+
+// The whole bitmap as one opaque picture.
+std::string encodeSixel(const Bitmap& bitmap, SixelBackground background = SixelBackground::Painted);
+
+// The box x, y, width x height of the bitmap (inside it) as one opaque picture.
+std::string encodeSixel(const Bitmap& bitmap, int x, int y, int width, int height, SixelBackground background);
 
 }  // namespace qv

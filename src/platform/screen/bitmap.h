@@ -21,18 +21,27 @@ struct Bitmap {
   }
 };
 
-// The raster scaled to width x height. Each target pixel is set when any
-// raster pixel under it is set, so one-pixel lines survive shrinking.
-Bitmap scaleRaster(const ScreenImage& image, int width, int height);
-
-// Recomputes only the target rows [fromRow, toRow) of `into` (already sized).
-void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int toRow);
-
-// The target rows that show raster rows [fromY, toY).
-struct RowSpan {
+// A run of pixels [from, to) along one axis.
+struct PixelSpan {
   int from = 0;
   int to = 0;
 };
-RowSpan targetRowsFor(int fromY, int toY, int targetHeight);
+
+// Scaling one axis from `source` to `target` pixels: target pixel t shows
+// source pixels [t * source / target, (t + 1) * source / target), at least
+// one. Growing by a whole number repeats each pixel that many times;
+// shrinking lights a target pixel when any source pixel under it is lit, so
+// no one-pixel line is lost.
+PixelSpan sourceSpan(int t, int source, int target);
+// The target pixels that show source pixels [from, to) (the inverse).
+PixelSpan targetSpan(int from, int to, int source, int target);
+
+// The raster scaled to width x height by the rule above.
+Bitmap scaleRaster(const ScreenImage& image, int width, int height);
+
+// Recomputes only the target rows [fromRow, toRow) of `into` (already
+// sized), the raster scaled to width x height at its top left (0: the whole
+// of `into`); pixels beyond stay as they are.
+void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int toRow, int width = 0, int height = 0);
 
 }  // namespace qv

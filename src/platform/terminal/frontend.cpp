@@ -6,10 +6,11 @@
 
 #include <cstdio>
 
+#include "platform/presenters/terminal_presenter.h"
+#include "platform/presenters/transcript_presenter.h"
 #include "platform/terminal/line_key_source.h"
 #include "platform/terminal/terminal_key_source.h"
-#include "platform/terminal/terminal_presenter.h"
-#include "platform/terminal/transcript_presenter.h"
+#include "platform/terminal/terminal_quirks.h"
 
 namespace qv {
 
@@ -52,8 +53,7 @@ Frontend openFrontend() {
   f.terminal = std::make_unique<TerminalSession>(inFd, STDOUT_FILENO, inTerminal);
   std::string typedAhead;
   const TerminalReplies replies = f.terminal->probe(typedAhead);
-  auto presenter =
-      std::make_unique<TerminalPresenter>(*f.terminal, chooseGraphics(replies, f.terminal->size()), replies);
+  auto presenter = std::make_unique<TerminalPresenter>(*f.terminal, chooseGraphics(replies, f.terminal->size()));
   f.terminal->setExitSequence(presenter->exitSequence());
   if (inTerminal) f.keys = std::make_unique<TerminalKeySource>(*f.terminal, *presenter, typedAhead);
   else f.keys = std::make_unique<LineKeySource>(STDIN_FILENO);

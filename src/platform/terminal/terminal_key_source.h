@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/common/key.h"
+#include "platform/presenters/terminal_presenter.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/terminal_presenter.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace qv {

@@ -1,7 +1,32 @@
 // The quirks table and the back-end choice.
+//
+// What holds for sixel on every terminal tried (xterm 379 and mlterm 3.9,
+// measured under Xvfb with the screenshot drivers beside the project: white
+// and gridded sixels of known sizes drawn at chosen cells, the lit pixel rows
+// of each screenshot counted, the cursor position asked after each picture):
+// - A sixel is drawn at the cursor, its top left pixel for pixel at the
+//   cell's top left, so a picture can be placed at any cell.
+// - A sixel that reaches the last text row scrolls the screen: xterm moves
+//   the cursor to the picture's last row and scrolls when that and one more
+//   row do not fit; mlterm moves it below the picture. So pictures stay above
+//   the last text row. (Margins set above that row stop mlterm's scroll but
+//   not xterm's; mode 8452 likewise. Under display mode, DECSDM, both draw
+//   every sixel at the top left whatever the cursor, so no repaint of a few
+//   cells could be placed: it is not used.)
+// - xterm keeps an earlier picture under the unpainted pixels of a new one;
+//   mlterm replaces every cell a new sixel covers (unpainted pixels show its
+//   own background, and a picture ends where its painted pixels end, whatever
+//   its raster attributes say). So a repaint sends the changed cells' pixels,
+//   opaque and covering whole cells, at those cells: right in both, no
+//   full-width band or full repaint needed (checked with the real mlterm by
+//   the end-to-end tests).
+// - mlterm fills P2 = 0 pixels with its own background colour, not colour
+//   register 0, so by default the black is painted.
 #include "platform/terminal/terminal_quirks.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace qv {
 
@@ -11,13 +36,19 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
        .belowVersion = 369,
        .sixelDisplayModeInverted = true,
        .why = "xterm before patch 369 had sixel display mode (80) the wrong way round; 369 made ?80h "
-              "stop scrolling, as on the VT340"},
+              "stop scrolling, as on the VT340, so there ?80h is the mode that draws at the cursor"},
       {.versionPrefix = "XTerm(",
+       .sixelRegisterBackground = true,
        .defaultCellWidth = 6,
        .defaultCellHeight = 13,
        .why = "xterm answers no window-size query (CSI 14/16/18 t) unless allowWindowOps is set, and the "
-              "kernel window size may carry no pixels; its default font 'fixed' is 6 x 13. It also ignores "
-              "the sixel aspect parameter, which does not matter: pixels are declared square"},
+              "kernel window size may carry no pixels; its default font 'fixed' is 6 x 13 (its XTSMGRAPHICS "
+              "area, asked first, gives the real size). It fills a P2 = 0 sixel's whole declared raster with "
+              "colour register 0 (a red register 0 showed red), so the black costs no bytes. It draws sixel "
+              "pixel rows only down to 6 x (floor((rows - 1) x cell height / 6) + 1), with 25 rows exactly "
+              "(rows - 1) x cell height + 6: 318 of 325 at 8 x 13, 414 of 425 at 8 x 17, 300 of 312 at "
+              "8 x 13 and 24 rows (a white sixel taller than the window at the top left under DECSDM, the "
+              "lit rows of the screenshot counted); pictures here stay above the last text row, inside it"},
       {.versionPrefix = "tmux ",
        .sixelUnusable = true,
        .kittyUnusable = true,
@@ -28,16 +59,9 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
   return kTable;
 }
 
-std::string_view backendName(GraphicsBackend b) {
-  switch (b) {
-    case GraphicsBackend::Kitty: return "kitty graphics";
-    case GraphicsBackend::Sixel: return "sixel";
-    case GraphicsBackend::Unicode: return "Unicode braille";
-  }
-  return "?";
-}
-
 namespace {
+
+constexpr int kMaxCellSide = 512;  // a silly reply must not make a silly picture
 
 // The version number after the prefix ("XTerm(379)" -> 379); 0 if none.
 int versionNumber(std::string_view version, std::string_view prefix) {
@@ -56,49 +80,53 @@ std::vector<const TerminalQuirk*> quirksFor(std::string_view version) {
   return out;
 }
 
+// One axis: total pixels over cells, when that gives a cell of sensible size.
+int cellFrom(int pixels, int cells) {
+  if (pixels <= 0 || cells <= 0 || pixels < cells) return 0;
+  const int cell = pixels / cells;
+  return cell <= kMaxCellSide ? cell : 0;
+}
+
 }  // namespace
 
 void resolveCellSize(GraphicsProfile& p, const TerminalReplies& r, const TerminalSize& size) {
-  p.cellSizeReported = true;
-  if (r.cellWidth > 0 && r.cellHeight > 0) {
-    p.cellWidth = r.cellWidth;
-    p.cellHeight = r.cellHeight;
-    return;
-  }
-  if (size.columns > 0 && size.rows > 0) {
-    if (size.pixelWidth > 0 && size.pixelHeight > 0 && size.pixelWidth >= size.columns && size.pixelHeight >= size.rows) {
-      p.cellWidth = size.pixelWidth / size.columns;
-      p.cellHeight = size.pixelHeight / size.rows;
-      return;
-    }
-    if (r.textAreaWidth >= size.columns && r.textAreaHeight >= size.rows) {
-      p.cellWidth = r.textAreaWidth / size.columns;
-      p.cellHeight = r.textAreaHeight / size.rows;
-      return;
-    }
-  }
-  p.cellSizeReported = false;
-  p.cellWidth = 8;
-  p.cellHeight = 16;
+  // The sixel area is the window cut to the maximum: an axis equal to the
+  // maximum may be cut, so it tells nothing about the cells there.
+  const bool maxKnown = r.graphicsMaxWidth > 0 && r.graphicsMaxHeight > 0;
+  const int areaW = !maxKnown || r.graphicsAreaWidth < r.graphicsMaxWidth ? r.graphicsAreaWidth : 0;
+  const int areaH = !maxKnown || r.graphicsAreaHeight < r.graphicsMaxHeight ? r.graphicsAreaHeight : 0;
+  auto first = [](std::initializer_list<int> candidates) {
+    for (int c : candidates)
+      if (c > 0) return c;
+    return 0;
+  };
+  const int w = first({r.cellWidth > 0 && r.cellWidth <= kMaxCellSide ? r.cellWidth : 0,
+                       cellFrom(r.textAreaWidth, size.columns), cellFrom(areaW, size.columns),
+                       cellFrom(size.pixelWidth, size.columns)});
+  const int h = first({r.cellHeight > 0 && r.cellHeight <= kMaxCellSide ? r.cellHeight : 0,
+                       cellFrom(r.textAreaHeight, size.rows), cellFrom(areaH, size.rows),
+                       cellFrom(size.pixelHeight, size.rows)});
+  p.cellSizeKnown = w > 0 && h > 0;
+  int guessW = 8, guessH = 16;
   for (const TerminalQuirk* q : quirksFor(r.version))
     if (q->defaultCellWidth > 0) {
-      p.cellWidth = q->defaultCellWidth;
-      p.cellHeight = q->defaultCellHeight;
+      guessW = q->defaultCellWidth;
+      guessH = q->defaultCellHeight;
     }
+  p.cellWidth = w > 0 ? w : guessW;
+  p.cellHeight = h > 0 ? h : guessH;
 }
 
 GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& size) {
   GraphicsProfile p;
   p.synchronizedOutput = r.synchronizedOutput;
   resolveCellSize(p, r, size);
-  bool sixelUnusable = false, kittyUnusable = false;
+  bool sixelUnusable = false, kittyUnusable = false, inverted = false;
   for (const TerminalQuirk* q : quirksFor(r.version)) {
     sixelUnusable = sixelUnusable || q->sixelUnusable;
     kittyUnusable = kittyUnusable || q->kittyUnusable;
-    if (q->sixelDisplayModeInverted) {
-      p.sixelNoScroll = "\x1b[?80l";
-      p.sixelScroll = "\x1b[?80h";
-    }
+    inverted = inverted || q->sixelDisplayModeInverted;
+    if (q->sixelRegisterBackground) p.sixelBackground = SixelBackground::RegisterFill;
   }
   const std::string who = r.version.empty() ? std::string("the terminal") : r.version;
 
@@ -110,6 +138,15 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
                                          : "kitty graphics: no reply to the query");
   if (r.hasAttribute(4) && !sixelUnusable) {
     p.backend = GraphicsBackend::Sixel;
+    p.maxPictureWidth = r.graphicsMaxWidth;
+    p.maxPictureHeight = r.graphicsMaxHeight;
+    p.areaWidth = r.graphicsAreaWidth;
+    p.areaHeight = r.graphicsAreaHeight;
+    // Mode 80 as it draws at the cursor; given back at the end when it was otherwise.
+    const int atCursorState = inverted ? 1 : 2;
+    p.sixelAtCursor = inverted ? "\x1b[?80h" : "\x1b[?80l";
+    if (r.sixelDisplayMode == atCursorState) p.sixelAtCursor.clear();
+    else if (r.sixelDisplayMode != 0) p.sixelModeRestore = inverted ? "\x1b[?80l" : "\x1b[?80h";
     return p;
   }
   p.passedOver.push_back(r.hasAttribute(4) ? "sixel: " + who + " cannot show it"

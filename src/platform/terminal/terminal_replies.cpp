@@ -20,6 +20,9 @@ std::string_view startupQuery() {
       "\x1b[16t"                                          // cell size in pixels
       "\x1b[14t"                                          // text area size in pixels
       "\x1b[>q"                                           // XTVERSION
+      "\x1b[?2;1;0S"                                      // XTSMGRAPHICS: sixel area now
+      "\x1b[?2;4;0S"                                      // XTSMGRAPHICS: the largest sixel taken
+      "\x1b[?80$p"                                        // DECRQM: sixel display mode?
       "\x1b[c";                                           // DA1: every terminal answers
   return kQuery;
 }
@@ -44,6 +47,22 @@ bool ReplyParser::feed(std::string_view bytes) {
       }
       if (priv && s.final == 'y' && s.intermediates == "$" && n.size() >= 2 && n[0] == 2026) {
         replies_.synchronizedOutput = n[1] == 1 || n[1] == 2;
+        continue;
+      }
+      if (priv && s.final == 'y' && s.intermediates == "$" && n.size() >= 2 && n[0] == 80) {
+        // 3 and 4 are "permanently" set and reset.
+        replies_.sixelDisplayMode = n[1] == 1 || n[1] == 3 ? 1 : n[1] == 2 || n[1] == 4 ? 2 : 0;
+        continue;
+      }
+      if (priv && s.final == 'S' && s.intermediates.empty()) {
+        // The replies come in the order asked: the area first, then the maximum.
+        // Only "?2;0;W;H" is an answer; a failure ("?2;3;0", or mlterm's
+        // "?1;3;0") still takes its place in the order.
+        const int which = replies_.graphicsRepliesSeen++;
+        if (n.size() >= 4 && n[0] == 2 && n[1] == 0 && n[2] > 0 && n[3] > 0 && which < 2) {
+          (which == 0 ? replies_.graphicsAreaWidth : replies_.graphicsMaxWidth) = n[2];
+          (which == 0 ? replies_.graphicsAreaHeight : replies_.graphicsMaxHeight) = n[3];
+        }
         continue;
       }
       if (!priv && s.final == 't' && n.size() >= 3 && (n[0] == 6 || n[0] == 4)) {

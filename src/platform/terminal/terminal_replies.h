@@ -15,6 +15,12 @@ struct TerminalReplies {
   bool synchronizedOutput = false;        // mode 2026 reported as set or reset
   int cellWidth = 0, cellHeight = 0;      // CSI 16 t; 0: unknown
   int textAreaWidth = 0, textAreaHeight = 0;  // CSI 14 t, in pixels; 0: unknown
+  // XTSMGRAPHICS: the area sixel pictures may use now, and the largest the
+  // terminal accepts, in pixels; 0: not answered (or answered with a failure).
+  int graphicsAreaWidth = 0, graphicsAreaHeight = 0;
+  int graphicsMaxWidth = 0, graphicsMaxHeight = 0;
+  int graphicsRepliesSeen = 0;            // XTSMGRAPHICS replies so far, failures included
+  int sixelDisplayMode = 0;               // DECRQM of mode 80: 1 set, 2 reset, 0 unknown
   std::string version;                    // XTVERSION text ("XTerm(379)", "tmux 3.3a")
 
   bool hasAttribute(int a) const;
@@ -22,8 +28,10 @@ struct TerminalReplies {
 
 // The one query written at start-up: synchronized-output mode, kitty
 // graphics (wrapped in a title push/pop, see the quirks table), cell size,
-// text area size, terminal version, and last the device attributes, which
-// every terminal answers, so their reply ends the wait.
+// text area size, terminal version, the sixel graphics area and its maximum
+// (XTSMGRAPHICS) and sixel display mode, and last the device attributes,
+// which every terminal answers, so their reply ends the wait: a terminal that
+// ignores a question costs no extra time.
 std::string_view startupQuery();
 
 class ReplyParser {

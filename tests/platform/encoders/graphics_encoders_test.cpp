@@ -10,7 +10,7 @@
 #include "platform/encoders/kitty_encoder.h"
 #include "platform/encoders/png_encoder.h"
 #include "platform/encoders/sixel_encoder.h"
-#include "platform/terminal/terminal_presenter.h"
+#include "support/picture_terminal.h"
 #include "support/pnm_tools.h"
 #include "support/temp_dir.h"
 
@@ -67,64 +67,68 @@ Bitmap decodeSixel(const TempDir& dir, const std::string& stream) {
   return b;
 }
 
-TEST(SixelEncoder, DecodesToTheScaledRasterPixelForPixel) {
-  if (!haveCommand("sixel2png") || !haveCommand("pngtopnm")) GTEST_SKIP() << "sixel2png or pngtopnm missing";
-  TempDir dir;
+// Two independent decoders: libsixel's sixel2png, and the test terminal's
+// own (libsixel misreads some register-fill pictures, which xterm draws right).
+TEST(SixelEncoder, DecodesToTheBitmapPixelForPixel) {
   const ScreenImage raster = sampleRaster();
-  // Cell sizes: xterm's 6 x 13 (a height that is no multiple of 6), 8 x 16, 10 x 20, and 1:1.
+  const bool haveSixel2png = haveCommand("sixel2png") && haveCommand("pngtopnm");
+  TempDir dir;
+  // Sizes: a height that is no multiple of 6, rows doubled, a larger scale, 1:1.
   for (auto [w, h] : {std::pair{480, 325}, std::pair{640, 400}, std::pair{800, 500}, std::pair{640, 200}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    const Bitmap scaled = scaleRaster(raster, w, h);
-    std::string where;
-    EXPECT_TRUE(sameBitmap(decodeSixel(dir, encodeSixel(scaled)), scaled, where)) << where;
+    for (SixelBackground bg : {SixelBackground::Painted, SixelBackground::RegisterFill}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (bg == SixelBackground::Painted ? " painted" : " fill"));
+      const Bitmap scaled = scaleRaster(raster, w, h);
+      const std::string stream = encodeSixel(scaled, bg);
+      const test::SixelPicture p = test::decodeSixel(stream);
+      ASSERT_EQ(p.width, w);
+      ASSERT_EQ(p.height, h);
+      Bitmap back(w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          ASSERT_GE(p.at(x, y), 0) << "pixel (" << x << ", " << y << ") left to the terminal";
+          back.set(x, y, p.at(x, y) == 1);
+        }
+      std::string where;
+      EXPECT_TRUE(sameBitmap(back, scaled, where)) << where;
+      if (haveSixel2png && bg == SixelBackground::Painted) {
+        EXPECT_TRUE(sameBitmap(decodeSixel(dir, stream), scaled, where)) << "sixel2png: " << where;
+      }
+    }
   }
 }
 
-struct CapturePort : TerminalPort {
-  std::string bytes;
-  void write(std::string_view b) override { bytes.append(b); }
-  TerminalSize size() override { return {}; }
-};
-
-TEST(SixelEncoder, WhatThePresenterSendsForAChartDecodesToItsRaster) {
-  if (!haveCommand("sixel2png") || !haveCommand("pngtopnm")) GTEST_SKIP() << "sixel2png or pngtopnm missing";
-  TempDir dir;
-  CapturePort port;
-  GraphicsProfile profile;
-  profile.backend = GraphicsBackend::Sixel;
-  profile.cellWidth = 9;
-  profile.cellHeight = 18;
-  TerminalPresenter presenter(port, profile, {}, [] { return int64_t{0}; });
-  ScreenModel m;
-  m.mode = ScreenMode::Graphics;
-  m.image = sampleRaster();
-  presenter.awaitingAnswer(m);
-  const size_t begin = port.bytes.find("\x1bP");
-  const size_t end = port.bytes.find("\x1b\\", begin);
-  ASSERT_NE(end, std::string::npos);
-  const Bitmap expected = scaleRaster(m.image, 80 * 9, 25 * 18);  // the 80 x 25 cells' pixels
-  std::string where;
-  EXPECT_TRUE(sameBitmap(decodeSixel(dir, port.bytes.substr(begin, end + 2 - begin)), expected, where)) << where;
-}
-
-TEST(SixelEncoder, PartialUpdatePaintsOnlyTheBandsAskedFor) {
-  if (!haveCommand("sixel2png") || !haveCommand("pngtopnm")) GTEST_SKIP() << "sixel2png or pngtopnm missing";
-  TempDir dir;
-  Bitmap full(64, 40);
-  for (auto& p : full.pixels) p = 1;
-  const Bitmap got = decodeSixel(dir, encodeSixel(full, 13, 20));  // bands 2 and 3: rows 12..23
-  ASSERT_GE(got.height, 24);
-  for (int y = 0; y < got.height; ++y) EXPECT_EQ(got.at(5, y), y >= 12 && y < 24) << "row " << y;
+TEST(SixelEncoder, ABoxOfTheBitmapIsAPictureOfItsOwn) {
+  Bitmap b(64, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64; ++x) b.set(x, y, (x + y) % 5 == 0);
+  for (SixelBackground bg : {SixelBackground::Painted, SixelBackground::RegisterFill}) {
+    const test::SixelPicture p = test::decodeSixel(encodeSixel(b, 16, 13, 8, 16, bg));
+    ASSERT_EQ(p.width, 8);
+    ASSERT_EQ(p.height, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) EXPECT_EQ(p.at(x, y), b.at(16 + x, 13 + y) ? 1 : 0) << x << "," << y;
+  }
+  // A box without one white pixel is painted black even under the register
+  // fill: xterm would not draw an empty picture at all.
+  const Bitmap blank(16, 16);
+  const test::SixelPicture p = test::decodeSixel(encodeSixel(blank, 0, 0, 16, 16, SixelBackground::RegisterFill));
+  ASSERT_EQ(p.width, 16);
+  for (int v : p.pixels) EXPECT_EQ(v, 0);
+  EXPECT_NE(encodeSixel(blank, 0, 0, 16, 16, SixelBackground::RegisterFill).find("#0!16~"), std::string::npos);
 }
 
 TEST(SixelEncoder, StreamShape) {
-  Bitmap b(20, 7);
-  const std::string s = encodeSixel(b);
-  EXPECT_EQ(s.rfind("\x1bP9;1q\"1;1;20;7", 0), 0u);  // square pixels, exact size
-  EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
-  // Blank: each band only the colour-0 fill, the last band only its one row.
-  EXPECT_NE(s.find("#0!20~-#0!20@"), std::string::npos);
-  EXPECT_EQ(s.find("#1", s.find("100;100;100") + 11), std::string::npos);
+  Bitmap b(20, 13);
+  b.set(3, 0, true);
+  const std::string painted = encodeSixel(b);
+  EXPECT_EQ(painted.rfind("\x1bP9;1q\"1;1;20;13#0;2;0;0;0#1;2;100;100;100", 0), 0u);  // square pixels, exact size
+  EXPECT_EQ(painted.substr(painted.size() - 2), "\x1b\\");
+  // Each band filled with colour 0 first, the last band only its one row.
+  EXPECT_NE(painted.find("#0!20~$#1???@-#0!20~-#0!20@"), std::string::npos);
+  // The register fill: P2 = 0, only the white defined and painted, and no
+  // band ends owed after the last white pixel.
+  const std::string fill = encodeSixel(b, SixelBackground::RegisterFill);
+  EXPECT_EQ(fill, "\x1bPq\"1;1;20;13#1;1;;100#1???@\x1b\\");
 }
 
 TEST(PngEncoder, DecodesToTheBitmap) {
@@ -174,8 +178,11 @@ std::string unbase64(std::string_view s) {
 }
 
 TEST(KittyEncoder, ChunksCarryThePngAndPlaceWithoutMovingTheCursor) {
-  const Bitmap b = scaleRaster(sampleRaster(), 800, 500);
-  const std::string s = encodeKitty(b, 80, 25);
+  Bitmap b = scaleRaster(sampleRaster(), 800, 500);
+  std::mt19937 rng(11);
+  for (int y = 300; y < 400; ++y)
+    for (int x = 0; x < 800; ++x) b.set(x, y, (rng() & 1) != 0);  // enough noise for several chunks
+  const std::string s = encodeKitty(b, KittyPlacement{.id = 1, .placementId = 1, .z = -2, .columns = 80, .rows = 25});
   std::string payload;
   size_t at = 0;
   int chunks = 0;
@@ -186,17 +193,18 @@ TEST(KittyEncoder, ChunksCarryThePngAndPlaceWithoutMovingTheCursor) {
     ASSERT_NE(end, std::string::npos);
     const std::string keys = s.substr(at + 3, semi - at - 3);
     if (chunks == 0) {
-      for (const char* k : {"a=T", "f=100", "C=1", "c=80", "r=25", "i=1", "q=2"})
+      for (const char* k : {"a=T", "f=100", "C=1", "c=80", "r=25", "i=1", "p=1", "z=-2", "q=2"})
         EXPECT_NE(keys.find(k), std::string::npos) << k;
     }
     EXPECT_LE(end - semi - 1, 4096u);
     ASSERT_FALSE(sawLast) << "a chunk after the last";
-    sawLast = keys.find("m=0") != std::string::npos;
+    sawLast = keys.find("m=1") == std::string::npos;  // m=0, said or by default
     payload += s.substr(semi + 1, end - semi - 1);
     at = end;
     ++chunks;
   }
   EXPECT_TRUE(sawLast);
+  EXPECT_GT(chunks, 2);
   EXPECT_EQ(unbase64(payload), encodePng(b));
   EXPECT_EQ(base64("ab"), "YWI=");
   EXPECT_EQ(base64("abc"), "YWJj");
@@ -213,9 +221,46 @@ TEST(RasterScaling, ShrinkingKeepsThinLinesAndGrowingRepeatsPixels) {
   const Bitmap big = scaleRaster(img, 1280, 400);
   for (int x = 600; x < 606; ++x) EXPECT_EQ(big.at(x, 7), x == 602 || x == 603) << x;
   // The rows showing raster rows 8..15 (text row 2) at 13 pixels per text row.
-  const RowSpan s = targetRowsFor(8, 16, 325);
+  const PixelSpan s = targetSpan(8, 16, 200, 325);
   EXPECT_EQ(s.from, 13);
   EXPECT_EQ(s.to, 26);
+}
+
+// targetSpan is the exact inverse of sourceSpan, growing and shrinking.
+TEST(RasterScaling, TargetSpanIsTheInverseOfSourceSpan) {
+  for (int target : {1, 150, 199, 200, 201, 318, 400, 599, 600, 1000})
+    for (int from = 0; from < 200; from += 7)
+      for (int to = from + 1; to <= 200; to += 13) {
+        int first = -1, last = -1;
+        for (int t = 0; t < target; ++t) {
+          const PixelSpan s = sourceSpan(t, 200, target);
+          if (s.to > from && s.from < to) {
+            if (first < 0) first = t;
+            last = t + 1;
+          }
+        }
+        const PixelSpan got = targetSpan(from, to, 200, target);
+        ASSERT_EQ(got.from, first) << target << " " << from << " " << to;
+        ASSERT_EQ(got.to, last) << target << " " << from << " " << to;
+      }
+}
+
+TEST(KittyEncoder, ABoxGoesAsCompressedRgbAtItsOwnPixels) {
+  Bitmap b(40, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 40; ++x) b.set(x, y, (x * y) % 3 == 0);
+  test::PictureTerminal term(10, 4, 8, 16);
+  term.feed("\x1b[2;3H" + encodeKittyBox(b, 16, 16, 16, 16, KittyPlacement{.id = 7, .z = -1}));
+  ASSERT_EQ(term.kittyImages(), 1u);
+  EXPECT_EQ(term.minKittyZ(), -1);
+  const Bitmap shown = term.shown();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(shown.at(16 + x, 16 + y), b.at(16 + x, 16 + y)) << x << "," << y;
+  const std::string s = encodeKittyBox(b, 16, 16, 16, 16, KittyPlacement{.id = 7, .z = -1});
+  for (const char* k : {"a=T", "f=24", "o=z", "s=16", "v=16", "C=1", "i=7", "z=-1", "q=2"})
+    EXPECT_NE(s.find(k), std::string::npos) << k;
+  EXPECT_EQ(s.find("p="), std::string::npos);
+  EXPECT_LT(s.size(), 120u);  // a PNG of the same box is longer than this before base64
 }
 
 }  // namespace

@@ -40,20 +40,71 @@ TEST(TerminalReplies, XtermVt340WithoutWindowOps) {
   EXPECT_EQ(g.backend, GraphicsBackend::Sixel);
   EXPECT_EQ(g.cellWidth, 6);  // xterm's default font, from the quirks table
   EXPECT_EQ(g.cellHeight, 13);
-  EXPECT_FALSE(g.cellSizeReported);
-  EXPECT_EQ(g.sixelNoScroll, "\x1b[?80h");
+  EXPECT_FALSE(g.cellSizeKnown);
+  EXPECT_EQ(g.sixelAtCursor, "\x1b[?80l");
+  EXPECT_EQ(g.sixelBackground, SixelBackground::RegisterFill);
   // The kernel's window size in pixels, where xterm fills it in, wins over the guess.
   g = chooseGraphics(r, TerminalSize{80, 25, 800, 500});
   EXPECT_EQ(g.cellWidth, 10);
   EXPECT_EQ(g.cellHeight, 20);
+  EXPECT_TRUE(g.cellSizeKnown);
+}
+
+// XTSMGRAPHICS as xterm 379 answers it, in the order asked: the area now,
+// then the maximum. Believed before the kernel, the kernel before a guess.
+TEST(TerminalReplies, XtermGraphicsAreaAndMaximum) {
+  const std::string xterm = "\x1bP>|XTerm(379)\x1b\\";
+  const std::string da = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+  auto r = parse(xterm + "\x1b[?2;0;640;325S\x1b[?2;0;1600;1200S\x1b[?80;2$y" + da);
+  EXPECT_EQ(r.graphicsAreaWidth, 640);
+  EXPECT_EQ(r.graphicsAreaHeight, 325);
+  EXPECT_EQ(r.graphicsMaxWidth, 1600);
+  EXPECT_EQ(r.graphicsMaxHeight, 1200);
+  EXPECT_EQ(r.sixelDisplayMode, 2);
+  // No pixels from the kernel: the area gives the real 8 x 13, not the 6 x 13 guess.
+  GraphicsProfile g = chooseGraphics(r, TerminalSize{80, 25, 0, 0});
+  EXPECT_EQ(g.cellWidth, 8);
+  EXPECT_EQ(g.cellHeight, 13);
+  EXPECT_TRUE(g.cellSizeKnown);
+  EXPECT_EQ(g.maxPictureWidth, 1600);
+  EXPECT_TRUE(g.sixelAtCursor.empty());  // already drawing at the cursor: nothing to set or give back
+  EXPECT_TRUE(g.sixelModeRestore.empty());
+  // The terminal before the kernel.
+  g = chooseGraphics(r, TerminalSize{80, 25, 800, 500});
+  EXPECT_EQ(g.cellWidth, 8);
+
+  // A large font past maxGraphicSize 1000x1000: the area is cut to the
+  // maximum across, so only its height tells the cell; the kernel the width.
+  r = parse(xterm + "\x1b[?2;0;1000;825S\x1b[?2;0;1000;1000S\x1b[?80;1$y" + da);
+  g = chooseGraphics(r, TerminalSize{80, 25, 1360, 825});
+  EXPECT_EQ(g.cellWidth, 17);
+  EXPECT_EQ(g.cellHeight, 33);
+  EXPECT_EQ(g.maxPictureWidth, 1000);
+  EXPECT_EQ(g.areaWidth, 1000);
+  EXPECT_EQ(g.sixelAtCursor, "\x1b[?80l");  // display mode was set: reset it for the chart
+  EXPECT_EQ(g.sixelModeRestore, "\x1b[?80h");  // and give it back
+}
+
+// mlterm 3.9 answers both XTSMGRAPHICS questions with "?1;3;0S" (a failure):
+// nothing is taken from them, and its cell size reply still counts.
+TEST(TerminalReplies, MltermFailsTheGraphicsQuestions) {
+  const auto r = parse("\x1b[?1;3;0S\x1b[?1;3;0S\x1b[6;16;8t\x1b[4;400;640t\x1b[?80;2$y"
+                       "\x1b[?63;1;2;3;4;6;7;15;18;22;29c");
+  EXPECT_EQ(r.graphicsRepliesSeen, 2);
+  EXPECT_EQ(r.graphicsAreaWidth, 0);
+  EXPECT_EQ(r.graphicsMaxWidth, 0);
+  const GraphicsProfile g = chooseGraphics(r, TerminalSize{80, 25, 640, 400});
+  EXPECT_EQ(g.backend, GraphicsBackend::Sixel);
+  EXPECT_EQ(g.cellHeight, 16);
+  EXPECT_EQ(g.sixelBackground, SixelBackground::Painted);  // not known to fill with register 0
+  EXPECT_EQ(g.maxPictureWidth, 0);
 }
 
 TEST(TerminalReplies, OldXtermHasDisplayModeTheOtherWayRound) {
   const auto r = parse("\x1bP>|XTerm(368)\x1b\\\x1b[?63;4c");
   const GraphicsProfile g = chooseGraphics(r, {});
   EXPECT_EQ(g.backend, GraphicsBackend::Sixel);
-  EXPECT_EQ(g.sixelNoScroll, "\x1b[?80l");
-  EXPECT_EQ(g.sixelScroll, "\x1b[?80h");
+  EXPECT_EQ(g.sixelAtCursor, "\x1b[?80h");
 }
 
 TEST(TerminalReplies, KittyWithCellSizeAndSynchronizedOutput) {
@@ -66,7 +117,7 @@ TEST(TerminalReplies, KittyWithCellSizeAndSynchronizedOutput) {
   EXPECT_EQ(r.textAreaWidth, 800);
   const GraphicsProfile g = chooseGraphics(r, {});
   EXPECT_EQ(g.backend, GraphicsBackend::Kitty);
-  EXPECT_TRUE(g.cellSizeReported);
+  EXPECT_TRUE(g.cellSizeKnown);
   EXPECT_TRUE(g.synchronizedOutput);
 }
 
@@ -107,6 +158,9 @@ TEST(TerminalReplies, NoAnswerAtAll) {
 TEST(TerminalReplies, TheQueryEndsWithDeviceAttributesAndRestoresTheTitle) {
   const std::string_view q = startupQuery();
   EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c");
+  // XTSMGRAPHICS with all three numbers (xterm ignores the shorter form).
+  EXPECT_LT(q.find("\x1b[?2;1;0S"), q.find("\x1b[?2;4;0S"));
+  EXPECT_LT(q.find("\x1b[?2;4;0S"), q.find("\x1b[c"));
   const size_t push = q.find("\x1b[22;0t"), kitty = q.find("\x1b_G"), pop = q.find("\x1b[23;0t");
   ASSERT_NE(kitty, std::string_view::npos);
   EXPECT_LT(push, kitty);

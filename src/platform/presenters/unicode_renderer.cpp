@@ -1,6 +1,6 @@
 // Braille cells: dots 1-3 and 7 are the left column top to bottom, 4-6 and 8
 // the right column, bit (dot number - 1) of U+2800.
-#include "platform/terminal/unicode_renderer.h"
+#include "platform/presenters/unicode_renderer.h"
 
 #include "platform/common/cp437.h"
 

@@ -1,6 +1,9 @@
 // Cell output: per row, runs of changed cells; a gap of unchanged cells is
 // re-sent when its bytes cost less than the cursor move over it.
-#include "platform/terminal/cell_output.h"
+#include "platform/presenters/cell_output.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/common/cp437.h"
 
@@ -12,8 +15,19 @@ size_t utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x
 
 }  // namespace
 
+int viewTopRow(int terminalRows, int cursorRow) { return terminalRows < kRows && cursorRow >= kRows ? 2 : 1; }
+
 void appendCursorMove(std::string& out, CursorTrack& cursor, int row, int column) {
   if (cursor.row == row && cursor.column == column) return;
+  if (cursor.row == row && cursor.column > 0) {
+    // Along the row: "ESC [ n C" or "ESC [ n D" is shorter than the full move.
+    const int by = column - cursor.column;
+    out += "\x1b[";
+    if (std::abs(by) != 1) out += std::to_string(std::abs(by));
+    out += by > 0 ? 'C' : 'D';
+    cursor.column = column;
+    return;
+  }
   out += "\x1b[";
   if (row != 1 || column != 1) {
     out += std::to_string(row);
@@ -26,8 +40,9 @@ void appendCursorMove(std::string& out, CursorTrack& cursor, int row, int column
   cursor = {row, column};
 }
 
-void appendCellChanges(std::string& out, const CellFrame& now, const CellFrame* before, CursorTrack& cursor) {
-  for (int r = 0; r < kRows; ++r) {
+void appendCellChanges(std::string& out, const CellFrame& now, const CellFrame* before, CursorTrack& cursor,
+                       int rows) {
+  for (int r = 0; r < std::min(rows, kRows); ++r) {
     const auto& cells = now[static_cast<size_t>(r)];
     auto changed = [&](int c) {
       return before == nullptr || (*before)[static_cast<size_t>(r)][static_cast<size_t>(c)] != cells[static_cast<size_t>(c)];

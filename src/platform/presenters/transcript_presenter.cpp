@@ -1,8 +1,8 @@
 // The transcript: screens and answers, one write per block.
-#include "platform/terminal/transcript_presenter.h"
+#include "platform/presenters/transcript_presenter.h"
 
 #include "platform/common/cp437.h"
-#include "platform/terminal/unicode_renderer.h"
+#include "platform/presenters/unicode_renderer.h"
 
 namespace qv {
 

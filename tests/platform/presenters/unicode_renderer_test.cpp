@@ -1,6 +1,6 @@
 // Unicode rendering: braille dots from 4 x 2 pixel blocks, known characters
 // shown as themselves on the graphics screen.
-#include "platform/terminal/unicode_renderer.h"
+#include "platform/presenters/unicode_renderer.h"
 
 #include <gtest/gtest.h>
 

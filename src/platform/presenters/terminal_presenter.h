@@ -1,7 +1,10 @@
 // TerminalPresenter: shows the screen model on a terminal. Text (and the
 // graphics screen on terminals without pictures) as character cells, sending
 // only the cells that changed since the last frame; the graphics screen as
-// a picture by kitty graphics or sixel where the terminal offers them.
+// a picture by kitty graphics or sixel where the terminal offers them,
+// fitted into the window's pixels (picture_layout.h), and after that only
+// the terminal cells that show changed raster cells (picture_patches.h).
+// A terminal of 24 rows shows 24 of the 25 rows (cell_output.h says which).
 // At most one frame every 16 ms from plain changes (about 60 a second); a
 // key echo or a question draws at once. Each frame is one write, wrapped in
 // synchronized output where the terminal has it. The model is the truth, so
@@ -12,11 +15,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/screen/bitmap.h"
 #include "platform/common/byte_sink.h"
-#include "platform/terminal/cell_output.h"
+#include "platform/presenters/cell_output.h"
+#include "platform/presenters/graphics_profile.h"
+#include "platform/presenters/picture_layout.h"
+#include "platform/presenters/picture_patches.h"
+#include "platform/screen/bitmap.h"
 #include "platform/screen/presenter.h"
-#include "platform/terminal/terminal_quirks.h"
 
 namespace qv {
 
@@ -24,8 +29,11 @@ class TerminalPresenter : public Presenter {
  public:
   using Clock = std::function<int64_t()>;  // milliseconds, steady
   static constexpr int64_t kFrameIntervalMs = 16;
+  // Kitty patches placed over one whole picture before it is sent afresh
+  // (each is an image the terminal keeps until the chart ends).
+  static constexpr int kMaxKittyPatches = 400;
 
-  TerminalPresenter(TerminalPort& port, GraphicsProfile profile, TerminalReplies replies = {}, Clock clock = {});
+  TerminalPresenter(TerminalPort& port, GraphicsProfile profile, Clock clock = {});
 
   void changed(const ScreenModel& m) override;
   bool frameDue() const override { return clock_() - lastFrameMs_ >= kFrameIntervalMs; }
@@ -37,12 +45,14 @@ class TerminalPresenter : public Presenter {
 
   // Takes note of a resize or a resume, and draws what is owed.
   void refresh();
-  // The terminal is smaller than 80 x 25: a notice is shown instead of the screen.
+  // The terminal cannot show the dialogue (fewer than 80 columns or 24 rows):
+  // a notice is shown instead of the screen.
   bool tooSmall() const { return tooSmall_; }
   // Bytes the terminal needs on any exit to undo what this presenter set up.
   std::string exitSequence() const;
 
   const GraphicsProfile& profile() const { return profile_; }
+  const PictureLayout& layout() const { return layout_; }
   uint64_t framesWritten() const { return frames_; }
   uint64_t bytesWritten() const { return bytes_; }
 
@@ -50,17 +60,21 @@ class TerminalPresenter : public Presenter {
   enum class Display { None, Cells, Image };
   void draw(const ScreenModel& m);
   void takeTerminalEvents();
+  void fit();
+  void drawNotice(std::string& out);
   void drawCells(std::string& out, const ScreenModel& m);
   void drawImage(std::string& out, const ScreenModel& m);
+  std::string wholePicture();
+  std::string patches(const ChangedCells& changed, CursorTrack& cursorAfter);
   void leaveImage(std::string& out);
   void placeCursor(std::string& out, const ScreenModel& m);
-  void resizeBitmap();
+  bool drawsCursor() const;
 
   TerminalPort& port_;
   GraphicsProfile profile_;
-  TerminalReplies replies_;
   Clock clock_;
   TerminalSize size_;
+  PictureLayout layout_;
   bool tooSmall_ = false;
   bool showingNotice_ = false;
 
@@ -70,12 +84,15 @@ class TerminalPresenter : public Presenter {
   int64_t lastFrameMs_ = INT64_MIN / 2;
 
   Display shown_ = Display::None;
-  bool imageOnScreen_ = false;
-  CellFrame sentCells_{};
+  bool imageOnScreen_ = false;  // a picture mode to undo when leaving
+  CellFrame sentCells_{};       // as the terminal shows them: row 0 is terminal row 1
   bool cellsValid_ = false;
+  int sentTopRow_ = 1;          // the model row on terminal row 1
   ScreenImage sentImage_;
   bool imageValid_ = false;
-  Bitmap scaled_;
+  Bitmap scaled_;               // the picture as the terminal shows it
+  size_t wholePictureBytes_ = 0;
+  int kittyPatches_ = 0;        // placed over the current whole picture
   CursorTrack cursor_;
   std::optional<bool> cursorVisible_;
 

@@ -1,6 +1,6 @@
 // TerminalPresenter::frameDue says exactly when the next change is drawn at
 // once rather than coalesced: 16 ms after the last frame.
-#include "platform/terminal/terminal_presenter.h"
+#include "platform/presenters/terminal_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(TerminalPresenterFrameDue, TrueExactlyWhenAChangeWouldBeDrawnAtOnce) {
   int64_t now = 1000;
   GraphicsProfile profile;
   profile.backend = GraphicsBackend::Unicode;
-  TerminalPresenter p(port, profile, TerminalReplies{}, [&now] { return now; });
+  TerminalPresenter p(port, profile, [&now] { return now; });
   ScreenModel m;
   EXPECT_TRUE(p.frameDue()) << "nothing drawn yet";
   p.awaitingAnswer(m);

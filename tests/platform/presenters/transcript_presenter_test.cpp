@@ -1,6 +1,6 @@
 // The transcript: a screen block each time an answer is awaited (once per
 // change), the answer line, plain UTF-8 without escape sequences.
-#include "platform/terminal/transcript_presenter.h"
+#include "platform/presenters/transcript_presenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,44 @@
+// GraphicsProfile: what the terminal presenter knows about showing the
+// graphics screen on this terminal - which back end, the size of a cell in
+// pixels and how sure that is, the largest picture the terminal takes, and
+// the sixel habits that differ between terminals. Filled from the
+// terminal's replies with the quirks table applied (terminal/terminal_quirks).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/encoders/sixel_encoder.h"
+
+namespace qv {
+
+enum class GraphicsBackend { Kitty, Sixel, Unicode };
+std::string_view backendName(GraphicsBackend b);
+
+struct GraphicsProfile {
+  GraphicsBackend backend = GraphicsBackend::Unicode;
+  bool synchronizedOutput = false;
+
+  int cellWidth = 8;  // pixels of one cell (never 0)
+  int cellHeight = 16;
+  bool cellSizeKnown = false;  // said by the terminal or the kernel, not guessed
+
+  // The largest picture the terminal says it accepts (0: it said nothing).
+  int maxPictureWidth = 0;
+  int maxPictureHeight = 0;
+  // The graphics area the terminal reported at start-up (0: none). It
+  // describes the window of that moment, so a resize drops it.
+  int areaWidth = 0;
+  int areaHeight = 0;
+
+  // Sixel: bytes that make the terminal draw a sixel at the cursor (scrolling
+  // mode) before the first picture, and bytes that give back the mode it had.
+  std::string sixelAtCursor = "\x1b[?80l";
+  std::string sixelModeRestore;
+  SixelBackground sixelBackground = SixelBackground::Painted;
+
+  // Why each back end before the chosen one was passed over.
+  std::vector<std::string> passedOver;
+};
+
+}  // namespace qv
