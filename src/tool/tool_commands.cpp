@@ -184,6 +184,10 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
   say(report.summary, s);
 }
 
+std::string daysAndRange(size_t days, const std::optional<CalendarDate>& first, const std::optional<CalendarDate>& last) {
+  return daysText(days) + rangeText(first, last);
+}
+
 void exportCommand(const ExportRequest& r, const ToolReport& report) {
   checkOutput(r.out, std::vector<std::string>{r.in}, r.replace);
   const std::string bytes = readInput(r.in);

@@ -2,6 +2,7 @@
 // written all-or-nothing, with what it did and noticed said through a report.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/encoders/png_encoder.h"
@@ -45,6 +46,10 @@ struct ExportRequest {
 void importCommand(const ImportRequest& r, const ToolReport& report);
 void appendCommand(const AppendRequest& r, const ToolReport& report);
 void exportCommand(const ExportRequest& r, const ToolReport& report);
+// "500 days (1986-01-10 .. 1987-12-31)", the range left out where a date is
+// not known: the closing lines' account of the days.
+std::string daysAndRange(size_t days, const std::optional<CalendarDate>& first, const std::optional<CalendarDate>& last);
+
 void pngCommand(const std::string& in, const std::string& out, PngScale scale, bool replace, const ToolReport& report);
 
 }  // namespace qv
