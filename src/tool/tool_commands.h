@@ -1,11 +1,13 @@
 // The commands of the companion command, each from its inputs to one output
 // written all-or-nothing, with what it did and noticed said through a report.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/encoders/png_encoder.h"
+#include "platform/files/file_lock.h"
 #include "tool/csv_export.h"
 #include "tool/csv_import.h"
 #include "tool/tool_files.h"
@@ -31,6 +33,7 @@ struct AppendRequest {
   std::string breadth;
   CsvImportOptions csv;
   bool replace = false;  // --replace: held days with other values take the new ones
+  std::chrono::milliseconds lockWait = kFileLockWait;  // for another program's write of the data file
 };
 
 struct ExportRequest {
