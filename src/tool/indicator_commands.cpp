@@ -46,6 +46,7 @@ struct Request {
   SeriesCsvOptions csv;
   bool png = false;
   int scale = 1;
+  bool scaled = false;  // --scale given
   bool force = false;
   bool quiet = false;
 };
@@ -133,6 +134,7 @@ Request parse(const std::vector<std::string>& args) {
       flag(r.png);
     } else if (a == "--scale") {
       r.scale = wholeNumber(value(), 1, kLargestScale, "--scale");
+      r.scaled = true;
     } else if (a == "--force") {
       flag(r.force);
     } else if (a == "-q" || a == "--quiet") {
@@ -144,6 +146,8 @@ Request parse(const std::vector<std::string>& args) {
     }
     if (inlineValue) throw UsageError("option '" + a + "' takes no value");
   }
+  // A picture file has one size; a scale without --png would be lost silently.
+  if (r.scaled && !r.png) throw UsageError("--scale is for a PNG image: give --png too");
   if (r.days.daysBack && r.days.from) throw UsageError("--days-back and --from both choose the first day; give one");
   if (r.days.from && r.days.to && *r.days.from > *r.days.to) throw UsageError("--from is later than --to");
   return r;

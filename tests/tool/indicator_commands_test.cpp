@@ -401,6 +401,8 @@ TEST(ChartOutput, PicturesTakeTheBasRuleAndPngsTheirScale) {
   EXPECT_EQ(word(20), 1200u);  // IHDR height
 
   EXPECT_EQ(tool({"chart", "4", kSample, "--answers", "10", "--png", "--scale", "9", "-o", "-"}).status, 2);
+  EXPECT_EQ(tool({"chart", "4", kSample, "--answers", "10", "--scale", "2", "-o", dir.file("x.png")}).status, 2)
+      << "a scale without --png";
   EXPECT_EQ(tool({"chart", "4", kSample, "--answers", "10"}).status, 2) << "a picture needs -o";
   EXPECT_EQ(tool({"series", "4", kSample, "--answers", "10", "--png"}).status, 2);
 }
