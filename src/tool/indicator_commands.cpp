@@ -1,12 +1,11 @@
 // `series` and `chart`: their command line, the data file in, the CSV or the
-// picture out, and the warnings worth a look (breadth that is all zero, an
-// indicator number without a computation).
+// picture out through the safe outputs, the warnings worth a look (breadth
+// that is all zero, an indicator number without a computation) and the
+// closing line.
 #include "tool/indicator_commands.h"
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <ostream>
