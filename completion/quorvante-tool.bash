@@ -30,22 +30,50 @@ _quorvante_tool()
     fi
     COMPREPLY=()
 
-    local commands="import export png help"
+    local commands="import append export png series chart help"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
     fi
 
+    # What import and append read from a CSV file; series and chart share
+    # the chart's answers, set-up and days.
+    local csv="--separator --decimal-comma --columns --column --date-format"
+    csv+=" --breadth --no-breadth --sort --in-2000s --strict --century"
+    local csv_valued="--separator --columns --column --date-format --breadth"
+    local chart="--answers --answer --average --centre --envelope --days-back"
+    chart+=" --from --to --list"
+    local chart_valued="--answers --answer --average --envelope --days-back"
+    chart_valued+=" --from --to"
+
     local options valued="" file_valued=""
     case ${words[1]} in
         import)
-            options="--no-breadth --century --sort --force --help"
+            options="$csv --from --to --force --quiet --help"
+            valued="$csv_valued --from --to"
+            file_valued="--breadth"
+            ;;
+        append)
+            options="$csv --from --to --replace --quiet --help"
+            valued="$csv_valued --from --to"
+            file_valued="--breadth"
             ;;
         export)
-            options="--force --help"
+            options="--from --to --in-2000s --force --quiet --help"
+            valued="--from --to"
             ;;
         png)
-            options="--native --force --help"
+            options="--native --force --quiet --help"
+            ;;
+        series)
+            options="--output --digits --lead-in $chart --force --quiet --help"
+            valued="-o --output --digits $chart_valued"
+            file_valued="-o --output"
+            ;;
+        chart)
+            options="--output --png --scale $chart --force --quiet --help"
+            valued="-o --output --scale $chart_valued"
+            file_valued="-o --output"
             ;;
         help)
             ((cword == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$cur"))

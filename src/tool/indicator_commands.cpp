@@ -1,13 +1,11 @@
 // `series` and `chart`: their command line, the data file in, the CSV or the
-// picture out, and the warnings worth a look (breadth that is all zero, an
-// indicator number without a computation).
+// picture out through the safe outputs, the warnings worth a look (breadth
+// that is all zero, an indicator number without a computation) and the
+// closing line.
 #include "tool/indicator_commands.h"
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <iostream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -16,10 +14,11 @@
 #include "chart/picture_file.h"
 #include "platform/common/program_end.h"
 #include "platform/encoders/png_encoder.h"
-#include "platform/files/file_services.h"
 #include "platform/screen/bitmap.h"
 #include "tool/chart_engine.h"
 #include "tool/series_csv.h"
+#include "tool/tool_commands.h"
+#include "tool/tool_files.h"
 
 namespace qv {
 
@@ -46,7 +45,9 @@ struct Request {
   SeriesCsvOptions csv;
   bool png = false;
   int scale = 1;
+  bool scaled = false;  // --scale given
   bool force = false;
+  bool quiet = false;
 };
 
 int wholeNumber(std::string_view text, int low, int high, const std::string& what) {
@@ -132,8 +133,11 @@ Request parse(const std::vector<std::string>& args) {
       flag(r.png);
     } else if (a == "--scale") {
       r.scale = wholeNumber(value(), 1, kLargestScale, "--scale");
+      r.scaled = true;
     } else if (a == "--force") {
       flag(r.force);
+    } else if (a == "-q" || a == "--quiet") {
+      flag(r.quiet);
     } else if (a == "--list") {
       flag(r.list);
     } else {
@@ -141,44 +145,25 @@ Request parse(const std::vector<std::string>& args) {
     }
     if (inlineValue) throw UsageError("option '" + a + "' takes no value");
   }
+  // A picture file has one size; a scale without --png would be lost silently.
+  if (r.scaled && !r.png) throw UsageError("--scale is for a PNG image: give --png too");
   if (r.days.daysBack && r.days.from) throw UsageError("--days-back and --from both choose the first day; give one");
   if (r.days.from && r.days.to && *r.days.from > *r.days.to) throw UsageError("--from is later than --to");
   return r;
 }
 
-std::string readData(const std::string& name) {
-  if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  try {
-    std::optional<std::string> bytes = readWholeFile(name);
-    if (!bytes) throw InputFailure(name + ": File not found");
-    return std::move(*bytes);
-  } catch (const ProgramEnd& e) {
-    throw InputFailure(name + ": " + e.message);
-  }
-}
-
-void writeOutput(const std::string& name, const std::string& bytes, bool replace, std::ostream& out) {
-  if (name == "-") {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw InputFailure("standard output: the write failed");
+// The output goes through the companion command's safe outputs (never a
+// pipe or a device, never an input, replaced only with --force and
+// all-or-nothing); standard output is the stream given, so the commands run
+// in process too.
+void writeResult(const std::string& name, const std::string& bytes, bool replace, std::ostream& out) {
+  if (name != kStandardStream) {
+    writeOutput(name, bytes, replace);
     return;
   }
-  // Replacing goes by renaming a new file over the old name, which would
-  // take the place of a device or a pipe (/dev/null) instead of writing to it.
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(name, ec);
-  if (replace && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
-    throw InputFailure(name + ": not a regular file, left as it is (-o - writes to standard output)");
-  try {
-    if (replace) {
-      writeFileAtomically(name, bytes);
-    } else if (!createFileAtomically(name, bytes)) {
-      throw InputFailure(name + ": already exists (--force replaces it)");
-    }
-  } catch (const ProgramEnd& e) {
-    throw InputFailure(name + ": " + e.message);
-  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) throw InputFailure("standard output: the write failed");
 }
 
 bool breadthAllZero(const DayTable& t) {
@@ -192,6 +177,25 @@ std::string chartImage(const ChartOutcome& c, const Request& r) {
   // Scale 1 is the `png` command's image; larger scales keep its proportions.
   if (r.scale == 1) return encodeRasterPng(c.picture, PngScale::Doubled);
   return encodePng(scaleRaster(c.picture, ScreenImage::kWidth * r.scale, 2 * ScreenImage::kHeight * r.scale));
+}
+
+std::string outputOf(const Request& r) {
+  if (!r.chart) return r.output.value_or(std::string(kStandardStream));
+  // As at the save question: a name without "." gets the extension BAS.
+  return *r.output == kStandardStream || r.png ? *r.output : pictureFileName(*r.output);
+}
+
+// What the closing line says was written: "the chart of indicator 4 (A/D
+// OSC.) as a 1280 x 800 image, 500 days (1986-01-10 .. 1987-12-31)".
+std::string writtenText(const ChartOutcome& c, const Request& r, int indicator) {
+  std::string s = r.chart ? "the chart of " + indicatorName(indicator) : indicatorName(indicator);
+  if (r.chart && r.png)
+    s += " as a " + std::to_string(ScreenImage::kWidth * r.scale) + " x " +
+         std::to_string(2 * ScreenImage::kHeight * r.scale) + " image";
+  const int days = std::clamp(c.days.dayCount, 0, kMaxDays);
+  const auto last = static_cast<size_t>(days);
+  return s + ", " + daysAndRange(static_cast<size_t>(days), days > 0 ? c.dates[1] : std::nullopt,
+                                 days > 0 ? c.dates[last] : std::nullopt);
 }
 
 int run(const Request& r, std::ostream& out, std::ostream& err) {
@@ -210,14 +214,19 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
   answers.indicator = wholeNumber(r.positional[0], 1, 27, "the indicator number");
   const std::string data = r.positional.size() > 1 ? r.positional[1] : kDefaultDataFile;
   if (r.chart && !r.output) throw UsageError("chart writes a picture: give -o FILE (or -o - for standard output)");
+  const std::string output = outputOf(r);
+  checkOutput(output, std::vector<std::string>{data}, r.force);
 
   ChartOutcome chart;
   try {
-    chart = runChart(readData(data), r.days, answers, [&](const std::string& note) { say("note: ", note); });
+    const EngineNote note = [&](const std::string& text) {
+      if (!r.quiet) say("note: ", text);
+    };
+    chart = runChart(readInput(data), r.days, answers, note);
   } catch (const ProgramEnd& e) {
-    throw InputFailure(data + ": " + e.message);
+    throw InputFailure(inputName(data) + ": " + e.message);
   } catch (const DaySelectionError& e) {
-    throw InputFailure(data + ": " + e.what());
+    throw InputFailure(inputName(data) + ": " + e.what());
   }
 
   if (catalogueEntry(static_cast<float>(answers.indicator)) == nullptr)
@@ -225,15 +234,10 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
                          " is not on the menu and computes nothing: its line is 0 on every day");
   if (chart.readsBreadth && breadthAllZero(chart.days))
     say("warning: ", indicatorName(answers.indicator) +
-                         " reads breadth (advances and declines), which is 0 on every day of " + data);
+                         " reads breadth (advances and declines), which is 0 on every day of " + inputName(data));
 
-  if (r.chart) {
-    // As at the save question: a name without "." gets the extension BAS.
-    const std::string name = *r.output == "-" || r.png ? *r.output : pictureFileName(*r.output);
-    writeOutput(name, chartImage(chart, r), r.force, out);
-  } else {
-    writeOutput(r.output.value_or("-"), seriesCsv(chart, r.csv), r.force, out);
-  }
+  writeResult(output, r.chart ? chartImage(chart, r) : seriesCsv(chart, r.csv), r.force, out);
+  if (!r.quiet) say("", outputName(output) + ": wrote " + writtenText(chart, r, answers.indicator));
   return 0;
 }
 
@@ -302,6 +306,9 @@ int runIndicatorCommand(const std::vector<std::string>& args, std::ostream& out,
   } catch (const AnswerError& e) {
     return usage(err, command, e.what());
   } catch (const InputFailure& e) {
+    err << kProgram << ' ' << command << ": " << e.what() << '\n';
+    return 1;
+  } catch (const ToolFailure& e) {
     err << kProgram << ' ' << command << ": " << e.what() << '\n';
     return 1;
   } catch (const std::bad_alloc&) {

@@ -60,14 +60,17 @@ std::vector<std::string> inputsOf(const std::string& in, const std::string& brea
   return inputs;
 }
 
+// The breadth file's bytes, or none when there is no breadth file.
+std::string breadthInput(const std::string& breadthName) {
+  return breadthName.empty() ? std::string() : readInput(breadthName);
+}
+
 // The CSV days of `in` (and its breadth file), notes and warnings said.
 CsvImport csvDays(const std::string& in, std::string_view bytes, const std::string& breadthName,
-                  const CsvImportOptions& o, const ToolReport& report) {
-  std::string breadthBytes;
-  if (!breadthName.empty()) breadthBytes = readInput(breadthName);
+                  std::string_view breadthBytes, const CsvImportOptions& o, const ToolReport& report) {
   CsvImport imported;
   try {
-    imported = breadthName.empty() ? importCsv(bytes, o) : importCsv(bytes, o, std::string_view(breadthBytes));
+    imported = breadthName.empty() ? importCsv(bytes, o) : importCsv(bytes, o, breadthBytes);
   } catch (const CsvError& e) {
     failOn(inputName(e.file() == 1 ? breadthName : in), e.what());
   }
@@ -114,7 +117,7 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
     first = slice.first;
     last = slice.last;
   } else {
-    const CsvImport imported = csvDays(r.in, bytes, r.breadth, r.csv, report);
+    const CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
     std::vector<DayRow> rows;
     rows.reserve(imported.days.size());
     for (const ImportedDay& d : imported.days) rows.push_back(d.row);
@@ -133,16 +136,19 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
 void appendCommand(const AppendRequest& r, const ToolReport& report) {
   const std::vector<std::string> inputs = inputsOf(r.in, r.breadth);
   checkDataFileToRewrite(r.dataFile, inputs);
+  // The new days are read first: a download still arriving on standard
+  // input must not keep a workstation from writing meanwhile.
+  const std::string newBytes = readInput(r.in);
+  const std::string breadthBytes = breadthInput(r.breadth);
   // Held from the read of the data file to the new one in its place, so a
   // workstation writing meanwhile waits and then builds on our days, never
   // the other way round.
-  const FileLock lock(r.dataFile);
+  const FileLock lock = lockDataFile(r.dataFile, r.lockWait);
   const std::string fileBytes = readInput(r.dataFile);
   if (!looksLikeDataFile(fileBytes))
     failOn(r.dataFile, "is not a data file (its first line is not one number); the data file comes first, as in "
                        "quorvante-tool append DJ.PRN new.csv");
   const HistoryDays file = historyOf(r.dataFile, fileBytes, r.csv.in2000s);
-  const std::string newBytes = readInput(r.in);
 
   std::vector<ImportedDay> days;
   AppendOptions o;
@@ -165,7 +171,7 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
     if (days.empty()) failOn(inputName(r.in), "no day " + r.csv.stretch.text());
     o.unit = "day";
   } else {
-    days = csvDays(r.in, newBytes, r.breadth, r.csv, report).days;
+    days = csvDays(r.in, newBytes, r.breadth, breadthBytes, r.csv, report).days;
   }
 
   AppendOutcome outcome;
@@ -182,6 +188,10 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
   if (outcome.held > 0) s += ", " + std::to_string(outcome.held) + " already held";
   if (outcome.replaced > 0) s += ", " + std::to_string(outcome.replaced) + " replaced";
   say(report.summary, s);
+}
+
+std::string daysAndRange(size_t days, const std::optional<CalendarDate>& first, const std::optional<CalendarDate>& last) {
+  return daysText(days) + rangeText(first, last);
 }
 
 void exportCommand(const ExportRequest& r, const ToolReport& report) {

@@ -1,10 +1,13 @@
 // The commands of the companion command, each from its inputs to one output
 // written all-or-nothing, with what it did and noticed said through a report.
 #pragma once
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/encoders/png_encoder.h"
+#include "platform/files/file_lock.h"
 #include "tool/csv_export.h"
 #include "tool/csv_import.h"
 #include "tool/tool_files.h"
@@ -30,6 +33,7 @@ struct AppendRequest {
   std::string breadth;
   CsvImportOptions csv;
   bool replace = false;  // --replace: held days with other values take the new ones
+  std::chrono::milliseconds lockWait = kFileLockWait;  // for another program's write of the data file
 };
 
 struct ExportRequest {
@@ -45,6 +49,10 @@ struct ExportRequest {
 void importCommand(const ImportRequest& r, const ToolReport& report);
 void appendCommand(const AppendRequest& r, const ToolReport& report);
 void exportCommand(const ExportRequest& r, const ToolReport& report);
+// "500 days (1986-01-10 .. 1987-12-31)", the range left out where a date is
+// not known: the closing lines' account of the days.
+std::string daysAndRange(size_t days, const std::optional<CalendarDate>& first, const std::optional<CalendarDate>& last);
+
 void pngCommand(const std::string& in, const std::string& out, PngScale scale, bool replace, const ToolReport& report);
 
 }  // namespace qv

@@ -96,6 +96,14 @@ void writeOutput(const std::string& out, std::string_view bytes, bool replace, O
   }
 }
 
+FileLock lockDataFile(const std::string& name, std::chrono::milliseconds wait) {
+  try {
+    return FileLock(name, wait);
+  } catch (const ProgramEnd& e) {
+    failOn(name, reasonOf(e));
+  }
+}
+
 void checkDataFileToRewrite(const std::string& name, std::span<const std::string> inputs) {
   if (isStream(name)) throw ToolUsageError("the data file is rewritten, so it cannot be - (standard input)");
   const FileProbe p = probeFile(name);

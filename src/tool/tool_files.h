@@ -3,11 +3,14 @@
 // the outputs it refuses whatever the options: anything that is not a
 // regular file (a named pipe, a device, a socket) and any input.
 #pragma once
+#include <chrono>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files/file_lock.h"
 
 namespace qv {
 
@@ -47,6 +50,10 @@ void checkOutput(const std::string& out, std::span<const std::string> inputs, bo
 // already holds it (append: from its read of the data file on).
 enum class OutputLock { Take, HeldByCaller };
 void writeOutput(const std::string& out, std::string_view bytes, bool replace, OutputLock lock = OutputLock::Take);
+
+// The lock of a data file to be read and rewritten, waiting up to `wait` for
+// another program's write; one still locked after that is a ToolFailure.
+FileLock lockDataFile(const std::string& name, std::chrono::milliseconds wait);
 
 // Refuses the data file an append rewrites: it must be a regular file that is
 // none of the other inputs. Throws ToolFailure.

@@ -22,11 +22,14 @@ inline std::string toolHelpText(const std::vector<std::string>& args) {
   return out.str();
 }
 
-// The long option an indented help line starts with ("  -h, --help  ...",
-// "      --force  ..."), or "" for a line that continues a description.
+// The long option an option line of the help starts with ("  -h, --help
+// ...", "      --force  ..."), or "" for any other line. Option lines are
+// indented by at most six spaces; a description that goes on under one is
+// indented further, even where it begins with an option's name.
+constexpr size_t kOptionIndent = 6;
 inline std::string leadingLongOption(const std::string& line) {
   size_t at = line.find_first_not_of(' ');
-  if (at == 0 || at == std::string::npos) return "";
+  if (at == 0 || at == std::string::npos || at > kOptionIndent) return "";
   if (line.compare(at, 1, "-") == 0 && at + 3 < line.size() && line[at + 1] != '-' && line[at + 2] == ',')
     at = line.find_first_not_of(' ', at + 3);
   if (at == std::string::npos || line.compare(at, 2, "--") != 0) return "";
@@ -37,9 +40,11 @@ inline std::string leadingLongOption(const std::string& line) {
   return end > at + 2 ? line.substr(at, end - at) : "";
 }
 
-// The first word of each line of the "Commands:" block of the help, and
-// the long options at the start of the lines of each command's "Options:"
-// block.
+// The first word of each command line of the "Commands:" block of the help
+// (indented by two spaces; its description may go on below, indented
+// further), and the long options of the option lines of each command's
+// help, wherever they stand (a command's options come in groups under
+// headings of their own).
 inline std::vector<ToolCommandOptions> toolCommandsFromHelp() {
   std::vector<ToolCommandOptions> commands;
   std::istringstream help(toolHelpText({"--help"}));
@@ -49,7 +54,7 @@ inline std::vector<ToolCommandOptions> toolCommandsFromHelp() {
       inCommands = true;
     } else if (inCommands && line.empty()) {
       break;
-    } else if (inCommands) {
+    } else if (inCommands && line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ') {
       std::istringstream words(line);
       ToolCommandOptions c;
       words >> c.name;
@@ -58,10 +63,7 @@ inline std::vector<ToolCommandOptions> toolCommandsFromHelp() {
   }
   for (ToolCommandOptions& c : commands) {
     std::istringstream text(toolHelpText({c.name, "--help"}));
-    bool inOptions = false;
     for (std::string line; std::getline(text, line);) {
-      if (line == "Options:") inOptions = true;
-      if (!inOptions) continue;
       const std::string option = leadingLongOption(line);
       if (!option.empty()) c.options.insert(option);
     }

@@ -1,11 +1,16 @@
 // Two real processes on one data file - two workstations, or a workstation
-// and the companion command's import --force - in every order of loading,
-// writing and ending: every day either reported as written is there
+// and the companion command's import --force or append - in every order of
+// loading, writing and ending: every day either reported as written is there
 // afterwards, or the write was refused with the file named and the typed
 // day kept beside it. Each program waits for the other's lock.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -212,6 +217,195 @@ TEST(WorkstationAndImport, EveryOrderOfImportAgainstLoadWriteAndEnd) {
       }
     }
   }
+}
+
+// The days of a CSV file of `days`, with the header.
+std::string csvOf(const std::vector<DayRow>& days) {
+  std::string csv = "date,high,low,close,advances,declines\n";
+  for (const DayRow& d : days)
+    csv += number(d.date) + "," + number(d.high) + "," + number(d.low) + "," + number(d.close) + "," +
+           number(d.advances) + "," + number(d.declines) + "\n";
+  return csv;
+}
+
+// What append makes of the file: it refuses (and the file stays as it is) a
+// held day with other values or a new day older than the file's last one;
+// otherwise the new days go after the last day.
+bool appendTo(std::vector<DayRow>& file, const std::vector<DayRow>& csv) {
+  std::vector<DayRow> added;
+  for (const DayRow& d : csv) {
+    const auto held = std::find_if(file.begin(), file.end(), [&](const DayRow& f) { return f.date == d.date; });
+    if (held != file.end()) {
+      if (!sameStoredFields(*held, d)) return false;
+    } else if (d.date < file.back().date) {
+      return false;
+    } else {
+      added.push_back(d);
+    }
+  }
+  file.insert(file.end(), added.begin(), added.end());
+  return true;
+}
+
+// append at every point of a workstation's load, write and end. The
+// download holds days 2 and 3 as the file has them and two new days; the
+// workstation adds a day before or after those, or changes day 2.
+TEST(WorkstationAndAppend, EveryOrderOfAppendAgainstLoadWriteAndEnd) {
+  const std::vector<DayRow> download = {initialDays()[1], initialDays()[2], dayOf(870110.0f, 4.0f),
+                                        dayOf(870111.0f, 5.0f)};
+  struct Case {
+    Write write;
+    float date;  // of the day added or changed
+  };
+  for (const Case c : {Case{Write::AddDay, 870201.0f}, Case{Write::AddDay, 870108.0f}, Case{Write::ChangeDay2, kDay2Date}}) {
+    for (int at = 0; at <= 3; ++at) {  // the append before step `at` of L, W, E
+      SCOPED_TRACE((c.write == Write::AddDay ? "add " + number(c.date) : std::string("change")) +
+                   ", append before step " + std::to_string(at));
+      TempDir dir;
+      Model model{initialDays()};
+      writeBytes(dir.file("DJ.PRN"), encodeDataFile(model.file));
+      writeBytes(dir.file("new.csv"), csvOf(download));
+      Party a{&dir, "A", c.write, dayOf(c.date, 11.0f), {}, {}};
+      for (int s = 0; s <= 3; ++s) {
+        if (s == at) {
+          int status = 0;
+          test::runCommand("cd " + dir.path().string() + " && " + e2e::kCompanion +
+                               " append DJ.PRN new.csv 2> tool.err",
+                           status);
+          const std::string err = readBytes(dir.file("tool.err"));
+          if (appendTo(model.file, download)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+            EXPECT_EQ(err, "quorvante-tool append: DJ.PRN: added 2 days (1987-01-10 .. 1987-01-11), 2 already held\n");
+          } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+            EXPECT_NE(err.find("quorvante-tool append: DJ.PRN: "), std::string::npos) << err;
+            EXPECT_NE(err.find("; nothing written\n"), std::string::npos) << err;
+          }
+        }
+        if (s < 3) step(a, "LWE"[s], model);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+      expectOutcome(dir, model, {&a});
+    }
+  }
+}
+
+// A history of 20,160 days (1900 to 1959, 28 days a month), long enough
+// that a write of it lasts a while.
+std::vector<DayRow> longHistory() {
+  std::vector<DayRow> days;
+  for (int y = 0; y < 60; ++y)
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= 28; ++d)
+        days.push_back(dayOf(static_cast<float>(y * 10000 + m * 100 + d), static_cast<float>(1000 + days.size() % 500)));
+  return days;
+}
+
+// The workstation is stopped in the middle of its write (its temporary file
+// made, not yet in place), so it holds the lock: an append started then
+// waits, and once the workstation goes on, adds its days after the
+// workstation's.
+TEST(WorkstationAndAppend, AnAppendWaitsForTheWorkstationsWriteAndBuildsOnIt) {
+  using namespace std::chrono_literals;
+  const std::vector<DayRow> history = longHistory();
+  const DayRow typed = dayOf(600104.0f, 11.0f);
+  const std::vector<DayRow> download = {dayOf(600105.0f, 12.0f), dayOf(600106.0f, 13.0f)};
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    TempDir dir;
+    writeBytes(dir.file("DJ.PRN"), encodeDataFile(history));
+    writeBytes(dir.file("new.csv"), "date,high,low,close,advances,declines\n1960-01-05,12,12,12,12,12\n"
+                                    "1960-01-06,13,13,13,13,13\n");
+    WorkstationProcess a(dir, "A");
+    ASSERT_TRUE(a.answer("\n\n"));
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    a.type(answersFor(Write::AddDay, typed));
+    // Stop the workstation as soon as its temporary file appears.
+    std::string temporary;
+    while (temporary.empty()) {
+      pollfd p{watch, POLLIN, 0};
+      ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the workstation made no temporary file";
+      alignas(inotify_event) char buf[4096];
+      const ssize_t n = ::read(watch, buf, sizeof buf);
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->len > 0 && std::string(e->name).starts_with(".qvtmp-")) {
+          ::kill(a.pid(), SIGSTOP);
+          temporary = e->name;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    ::close(watch);
+    const std::string before = readBytes(dir.file("DJ.PRN"));
+    if (!std::filesystem::exists(dir.file(temporary))) {
+      // Stopped only after its new file was in place: try again.
+      ::kill(a.pid(), SIGCONT);
+      continue;
+    }
+    const pid_t tool = e2e::startIn(dir, {e2e::kCompanion, "append", "DJ.PRN", "new.csv"}, -1, dir.file("tool.out"),
+                                    dir.file("tool.err"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(::waitpid(tool, nullptr, WNOHANG), 0) << "the append did not wait: " << readBytes(dir.file("tool.err"));
+    EXPECT_EQ(readBytes(dir.file("DJ.PRN")), before) << "written under the workstation's lock";
+    ::kill(a.pid(), SIGCONT);
+    int status = 0;
+    ::waitpid(tool, &status, 0);
+    EXPECT_EQ(e2e::shellStatus(status), 0);
+    EXPECT_EQ(readBytes(dir.file("tool.err")),
+              "quorvante-tool append: DJ.PRN: added 2 days (1960-01-05 .. 1960-01-06)\n");
+    ASSERT_TRUE(a.waitUntilAsking());
+    a.type("6\n");
+    EXPECT_EQ(a.finish(), 0);
+    EXPECT_EQ(a.errors(), "");
+    std::vector<DayRow> expected = history;
+    expected.push_back(typed);
+    expected.insert(expected.end(), download.begin(), download.end());
+    const std::vector<DayRow> got = daysIn(readBytes(dir.file("DJ.PRN")));
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = history.size() - 1; i < got.size(); ++i)
+      EXPECT_TRUE(sameStoredFields(got[i], expected[i])) << "day " << i + 1;
+    return;
+  }
+  GTEST_SKIP() << "the workstation's write was never caught before its new file was in place";
+}
+
+// An append still reading its download (standard input from a pipe) holds
+// no lock: the workstation writes meanwhile, at once, and the append then
+// builds on the workstation's day.
+TEST(WorkstationAndAppend, AnAppendWaitingForItsDownloadLetsTheWorkstationWrite) {
+  TempDir dir;
+  writeBytes(dir.file("DJ.PRN"), encodeDataFile(initialDays()));
+  WorkstationProcess a(dir, "A");
+  ASSERT_TRUE(a.answer("\n\n"));
+  int download[2];
+  ASSERT_EQ(::pipe2(download, O_CLOEXEC), 0);
+  const pid_t tool = e2e::startIn(dir, {e2e::kCompanion, "append", "DJ.PRN", "-"}, download[0], dir.file("tool.out"),
+                                  dir.file("tool.err"));
+  ::close(download[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the append is waiting for its input
+  const DayRow typed = dayOf(870108.0f, 11.0f);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(a.answer(answersFor(Write::AddDay, typed)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kFileLockWait / 2) << "the workstation waited for the append";
+  EXPECT_EQ(a.errors(), "");
+  EXPECT_EQ(daysIn(readBytes(dir.file("DJ.PRN"))).size(), 4u);
+
+  const std::string csv = csvOf({typed, dayOf(870109.0f, 12.0f)});
+  ASSERT_EQ(::write(download[1], csv.data(), csv.size()), static_cast<ssize_t>(csv.size()));
+  ::close(download[1]);
+  int status = 0;
+  ::waitpid(tool, &status, 0);
+  EXPECT_EQ(e2e::shellStatus(status), 0);
+  EXPECT_EQ(readBytes(dir.file("tool.err")),
+            "quorvante-tool append: DJ.PRN: added 1 day (1987-01-09 .. 1987-01-09), 1 already held\n");
+  const std::vector<DayRow> got = daysIn(readBytes(dir.file("DJ.PRN")));
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_TRUE(sameStoredFields(got[3], typed));
+  EXPECT_EQ(got[4].date, 870109.0f);
+  a.type("6\n");
+  EXPECT_EQ(a.finish(), 0);
 }
 
 // While another program holds the data file's lock, neither the workstation

@@ -570,6 +570,42 @@ TEST(ToolOutputs, DashIsStandardInputAndOutput) {
   EXPECT_EQ(bad.status, 0) << "a data file on standard input is a data file: " << bad.err;
 }
 
+// Every command that did its work says so in one line on standard error;
+// --quiet leaves the line out.
+TEST(ToolOutputs, EachCommandEndsWithOneLineSayingWhatItDidUnlessQuiet) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::string sample = " (1986-01-10 .. 1987-12-31)";
+  const Case cases[] = {
+      {{"import", kSampleCsv, "DJ.PRN"}, "import: DJ.PRN: wrote 500 days" + sample},
+      {{"export", "DJ.PRN", "out.csv"}, "export: out.csv: wrote 500 days" + sample},
+      {{"series", "4", "DJ.PRN", "--answers", "10", "-o", "ad.csv"},
+       "series: ad.csv: wrote indicator 4 (A/D OSC.), 500 days" + sample},
+      {{"series", "27", "--answers", "31;.4;.25;.1;.05;3;N", "--days-back", "30"},
+       "series: standard output: wrote indicator 27 (DIGITAL FILTERS), 30 days (1987-11-18 .. 1987-12-31)"},
+      {{"chart", "4", "--answers", "10", "-o", "AD"},
+       "chart: AD.BAS: wrote the chart of indicator 4 (A/D OSC.), 500 days" + sample},
+      {{"chart", "4", "--answers", "10", "--png", "--scale", "2", "-o", "ad.png"},
+       "chart: ad.png: wrote the chart of indicator 4 (A/D OSC.) as a 1280 x 800 image, 500 days" + sample},
+      {{"png", "AD", "chart.png"}, "png: chart.png: wrote a 640 x 400 image"},
+      {{"append", "DJ.PRN", "more.csv"}, "append: DJ.PRN: added 1 day (1988-01-04 .. 1988-01-04), 1 already held"},
+  };
+  for (const bool quiet : {false, true}) {
+    TempDir dir;
+    writeBytes(dir.file("more.csv"), kCsvHeader + "1987-12-31,1951.26,1912.63,1938.83,804,766\n"
+                                                  "1988-01-04,2015.25,1938.83,2015.25,1500,300\n");
+    for (const Case& c : cases) {
+      std::vector<std::string> args = c.args;
+      if (quiet) args.push_back(args[0] == "png" ? "-q" : "--quiet");
+      const ToolRun r = runTool(dir, args);
+      EXPECT_EQ(r.status, 0) << c.says << ": " << r.err;
+      EXPECT_EQ(r.err, quiet ? "" : "quorvante-tool " + c.says + "\n");
+    }
+  }
+}
+
 TEST(ToolOutputs, MessagesGiveTheSystemsReason) {
   TempDir dir;
   writeBytes(dir.file("DJ.PRN"), " 860110 \r\n 3 \r\n 1 \r\n 2 \r\n 5 \r\n 6 \r\n\x1A");

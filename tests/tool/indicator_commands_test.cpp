@@ -401,6 +401,8 @@ TEST(ChartOutput, PicturesTakeTheBasRuleAndPngsTheirScale) {
   EXPECT_EQ(word(20), 1200u);  // IHDR height
 
   EXPECT_EQ(tool({"chart", "4", kSample, "--answers", "10", "--png", "--scale", "9", "-o", "-"}).status, 2);
+  EXPECT_EQ(tool({"chart", "4", kSample, "--answers", "10", "--scale", "2", "-o", dir.file("x.png")}).status, 2)
+      << "a scale without --png";
   EXPECT_EQ(tool({"chart", "4", kSample, "--answers", "10"}).status, 2) << "a picture needs -o";
   EXPECT_EQ(tool({"series", "4", kSample, "--answers", "10", "--png"}).status, 2);
 }
@@ -422,13 +424,25 @@ TEST(ChartOutput, AnExistingFileIsReplacedOnlyWithForce) {
   EXPECT_EQ(refusedPipe.status, 1);
   EXPECT_NE(refusedPipe.err.find("not a regular file"), std::string::npos) << refusedPipe.err;
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  // The data file read is never the output, --force or not.
+  const std::string data = dir.file("DJ.PRN");
+  writeBytes(data, readBytes(kSample));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"series", "4", data, "--answers", "10", "-o", data, "--force"},
+           {"chart", "4", data, "--answers", "10", "--png", "-o", data, "--force"}}) {
+    const ToolRun same = tool(args);
+    EXPECT_EQ(same.status, 1) << args[0];
+    EXPECT_NE(same.err.find("DJ.PRN: is the same file as the input"), std::string::npos) << same.err;
+  }
+  EXPECT_EQ(readBytes(data), readBytes(kSample));
 }
 
 TEST(ChartOutput, DataFileFaultsCarryTheWorkstationsMessages) {
   TempDir dir;
   const ToolRun missing = tool({"series", "4", dir.file("NONE.PRN"), "--answers", "10"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("NONE.PRN: File not found"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("NONE.PRN: No such file or directory"), std::string::npos)
+      << "a file that is not there gets the system's reason, as in the other commands: " << missing.err;
   writeBytes(dir.file("CUT.PRN"), " 860110 \r\n 1530.96 \r\n");
   const ToolRun cut = tool({"series", "4", dir.file("CUT.PRN"), "--answers", "10"});
   EXPECT_EQ(cut.status, 1);
