@@ -23,6 +23,7 @@
 
 #include "chart/picture_file.h"
 #include "platform/screen/screen_image.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace qv {
@@ -34,25 +35,16 @@ using test::writeBytes;
 
 const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using ToolRun = test::ProgramRun;
 
 // Runs the tool in `dir` with the given arguments; a positive `fileLimit`
 // caps the size of any file it writes (a full disk, for all-or-nothing
 // tests). Its streams go to pipes, which the limit does not touch.
 ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t fileLimit = 0,
                 const std::string& stdinFile = "/dev/null", uid_t asUser = 0) {
-  int outPipe[2], errPipe[2];
-  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(outPipe[1], 1);
-    ::dup2(errPipe[1], 2);
-    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+  std::vector<std::string> argv{kTool};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return test::runProgram(argv, dir.path(), [&] {
     const int in = ::open(stdinFile.c_str(), O_RDONLY);
     if (in < 0 || ::dup2(in, 0) < 0) ::_exit(121);
     if (asUser != 0 && (::setgid(asUser) != 0 || ::setuid(asUser) != 0)) ::_exit(122);
@@ -61,36 +53,7 @@ ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t
       rlimit lim{fileLimit, fileLimit};
       ::setrlimit(RLIMIT_FSIZE, &lim);
     }
-    std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(kTool.c_str(), argv.data());
-    ::_exit(127);
-  }
-  ::close(outPipe[1]);
-  ::close(errPipe[1]);
-  ToolRun r;
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  std::string* into[2] = {&r.out, &r.err};
-  int open = 2;
-  while (open > 0 && ::poll(fds, 2, -1) > 0) {
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buf[4096];
-      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        into[i]->append(buf, static_cast<size_t>(n));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
+  });
 }
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }

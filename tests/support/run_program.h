@@ -1,24 +1,28 @@
-// Test support: runs another program (found on PATH) with the given
-// arguments and collects its exit status and both output streams, for tests
-// of what is shipped beside the programs (man pages, shell completion).
+// Test support: runs another program (found on PATH, or named by its path)
+// with the given arguments and collects its exit status and both output
+// streams: the companion command as users run it, and what is shipped
+// beside the programs (man pages, shell completion).
 #pragma once
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace qv::test {
 
 struct ProgramRun {
-  int status = -1;  // the exit status; -1 when it did not exit normally
+  int status = -1;  // the exit status, 128 + the signal that ended it; -1 when it could not be run
   std::string out;
   std::string err;
 };
 
-// `dir`, when given, is the child's current directory.
-inline ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& dir = {}) {
+// `dir`, when given, is the child's current directory; `inChild` runs in the
+// child just before the program starts (limits, another user, an input).
+inline ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& dir = {},
+                             const std::function<void()>& inChild = {}) {
   int outPipe[2], errPipe[2];
   if (argv.empty() || ::pipe(outPipe) != 0) return {};
   if (::pipe(errPipe) != 0) {
@@ -32,6 +36,7 @@ inline ProgramRun runProgram(const std::vector<std::string>& argv, const std::st
     ::dup2(errPipe[1], 2);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (inChild) inChild();
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -58,7 +63,8 @@ inline ProgramRun runProgram(const std::vector<std::string>& argv, const std::st
     }
   }
   int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid)
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return r;
 }
 

@@ -154,28 +154,7 @@ TEST(PngEncoder, ChartsCompressWell) {
   EXPECT_LT(png.size(), 800u * 500u / 8u / 4u);  // a quarter of the raw bits at most
 }
 
-std::string unbase64(std::string_view s) {
-  auto v = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    return c == '+' ? 62 : c == '/' ? 63 : -1;
-  };
-  std::string out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (char c : s) {
-    const int d = v(c);
-    if (d < 0) continue;
-    acc = acc << 6 | static_cast<uint32_t>(d);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((acc >> bits) & 0xFF);
-    }
-  }
-  return out;
-}
+using test::detail::unbase64;
 
 TEST(KittyEncoder, ChunksCarryThePngAndPlaceWithoutMovingTheCursor) {
   Bitmap b = scaleRaster(sampleRaster(), 800, 500);
