@@ -277,10 +277,16 @@ void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progr
 }
 
 void writeDayLines(std::string& out, const DayRow& row) {
+  // The day's six lines put together first and appended at once: a long
+  // file is written at a few instructions a byte.
+  char lines[6 * (kNumberTextMax + 2)];
+  size_t len = 0;
   for (float v : {row.date, row.high, row.low, row.close, row.advances, row.declines}) {
-    out += formatNumber(v);
-    out += "\r\n";
+    len += formatNumberInto(lines + len, v);
+    lines[len++] = '\r';
+    lines[len++] = '\n';
   }
+  out.append(lines, len);
 }
 
 std::string encodeDataFile(std::span<const DayRow> days) {

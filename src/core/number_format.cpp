@@ -177,74 +177,28 @@ std::string twoDigitExponent(int e) {
   return out;
 }
 
-}  // namespace
-
-// Infinity (only reachable through arithmetic without a result) shows as the
-// largest float, NaN as zero, so no such value ever reaches a screen or a file
-// as text the reader could not take back.
-std::string formatNumber(float value) {
-  if (std::isnan(value)) value = 0.0f;
-  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
-
-  // The same rules on integers, for the values nineDigits takes (nearly all
-  // a data file holds): rounding the nine digits half up at the eighth is
-  // adding 50 and dropping two.
-  uint32_t nine = 0;
-  int power = 0;
-  if (value != 0.0f && nineDigits(std::abs(value), nine, power)) {
-    uint32_t seven = (nine + 50) / 100;
-    if (seven == 10000000u) {
-      seven = 1000000u;
-      ++power;
-    }
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char digits[8];
-    for (int i = 5; i >= 1; i -= 2, seven /= 100) {
-      const uint32_t pair = seven % 100;
-      digits[i] = kPairs[2 * pair];
-      digits[i + 1] = kPairs[2 * pair + 1];
-    }
-    digits[0] = static_cast<char>('0' + seven);
-    int n = 7;
-    while (n > 1 && digits[n - 1] == '0') --n;
-    const int p = power + 1;  // digits before the point
-    char text[24];
-    int len = 0;
-    text[len++] = value < 0.0f ? '-' : ' ';
-    if (p <= 7 && n - p <= 7) {
-      if (p >= n) {
-        for (int i = 0; i < n; ++i) text[len++] = digits[i];
-        for (int i = n; i < p; ++i) text[len++] = '0';
-      } else if (p > 0) {
-        for (int i = 0; i < p; ++i) text[len++] = digits[i];
-        text[len++] = '.';
-        for (int i = p; i < n; ++i) text[len++] = digits[i];
-      } else {
-        text[len++] = '.';
-        for (int i = 0; i < -p; ++i) text[len++] = '0';
-        for (int i = 0; i < n; ++i) text[len++] = digits[i];
-      }
-    } else {
-      text[len++] = digits[0];
-      if (n > 1) {
-        text[len++] = '.';
-        for (int i = 1; i < n; ++i) text[len++] = digits[i];
-      }
-      const int e = p - 1;
-      text[len++] = 'E';
-      text[len++] = e < 0 ? '-' : '+';
-      const int a = std::abs(e);
-      if (a >= 100) text[len++] = static_cast<char>('0' + a / 100);
-      text[len++] = static_cast<char>('0' + a / 10 % 10);
-      text[len++] = static_cast<char>('0' + a % 10);
-    }
-    text[len++] = ' ';
-    return std::string(text, static_cast<size_t>(len));
+// Writes `count` digits of `value` (below 10^count) at `out`, leading zeros included.
+void writeDigits(char* out, uint32_t value, int count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int i = count;
+  while (i >= 2) {
+    const uint32_t pair = value % 100;
+    value /= 100;
+    i -= 2;
+    std::memcpy(out + i, kPairs + 2 * pair, 2);
   }
+  if (i == 1) out[0] = static_cast<char>('0' + value);
+}
 
+int digitCount(uint32_t v) {
+  return 1 + (v >= 10u) + (v >= 100u) + (v >= 1000u) + (v >= 10000u) + (v >= 100000u) + (v >= 1000000u);
+}
+
+// Infinity and NaN are already mapped to values.
+std::string formatByDecimal(float value) {
   std::string out(1, value < 0.0f ? '-' : ' ');
   Decimal d = decimalOf(std::abs(value));
   roundDigits(d, 7);
@@ -277,6 +231,104 @@ std::string formatNumber(float value) {
   out += ' ';
   return out;
 }
+
+float printable(float value) {
+  if (std::isnan(value)) return 0.0f;
+  if (std::isinf(value)) return std::copysign(std::numeric_limits<float>::max(), value);
+  return value;
+}
+
+}  // namespace
+
+// Infinity (only reachable through arithmetic without a result) shows as the
+// largest float, NaN as zero, so no such value ever reaches a screen or a file
+// as text the reader could not take back.
+std::string formatNumber(float value) {
+  char text[kNumberTextMax];
+  return std::string(text, formatNumberInto(text, value));
+}
+
+// Two faster ways give the general way's text for nearly every value a data
+// file holds, without building a digit string; formatNumberByDecimal is that
+// general way, kept for every other value and for checking these against.
+size_t formatNumberInto(char* text, float value) {
+  value = printable(value);
+  const float magnitude = std::abs(value);
+  size_t len = 0;
+  text[len++] = value < 0.0f ? '-' : ' ';
+
+  // A whole number of up to seven digits (a date, a count of issues) is its
+  // own seven-digit text; zero of either sign is " 0 ".
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) {
+      const int n = digitCount(whole);
+      writeDigits(text + len, whole, n);
+      len += static_cast<size_t>(n);
+      text[len++] = ' ';
+      return len;
+    }
+  }
+
+  // The same rules on integers, for the values nineDigits takes: rounding
+  // the nine digits half up at the eighth is adding 50 and dropping two.
+  uint32_t nine = 0;
+  int power = 0;
+  if (magnitude != 0.0f && nineDigits(magnitude, nine, power)) {
+    uint32_t seven = (nine + 50) / 100;
+    if (seven == 10000000u) {
+      seven = 1000000u;
+      ++power;
+    }
+    // Runs of up to seven characters are copied eight at a time (the text
+    // has room), from digit and zero strings padded to match.
+    char digits[16] = {};
+    writeDigits(digits, seven, 7);
+    int n = 7;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    const int p = power + 1;  // digits before the point
+    static constexpr char kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+    auto put = [&](const char* from, int count) {
+      std::memcpy(text + len, from, 8);
+      len += static_cast<size_t>(count);
+    };
+    if (p <= 7 && n - p <= 7) {
+      if (p >= n) {
+        put(digits, n);
+        put(kZeros, p - n);
+      } else if (p > 0) {
+        put(digits, p);
+        text[len++] = '.';
+        put(digits + p, n - p);
+      } else {
+        text[len++] = '.';
+        put(kZeros, -p);
+        put(digits, n);
+      }
+    } else {
+      text[len++] = digits[0];
+      if (n > 1) {
+        text[len++] = '.';
+        put(digits + 1, n - 1);
+      }
+      const int e = p - 1;
+      text[len++] = 'E';
+      text[len++] = e < 0 ? '-' : '+';
+      const int a = std::abs(e);
+      if (a >= 100) text[len++] = static_cast<char>('0' + a / 100);
+      text[len++] = static_cast<char>('0' + a / 10 % 10);
+      text[len++] = static_cast<char>('0' + a % 10);
+    }
+    text[len++] = ' ';
+    return len;
+  }
+
+  const std::string general = formatByDecimal(value);
+  std::memcpy(text, general.data(), general.size());
+  return general.size();
+}
+
+std::string formatNumberByDecimal(float value) { return formatByDecimal(printable(value)); }
 
 // Texts longer than 12 characters (magnitudes from 1E9 up) keep the "%" form:
 // the whole text, unpadded, so the value is never cut.
