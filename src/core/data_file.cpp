@@ -270,10 +270,14 @@ void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& pr
   s.history.dataBytes.assign(fileBytes.substr(0, length));
 }
 
-void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress) {
+void loadDataFile(Session& s, FileBytes&& fileBytes, const LoadProgress& progress) {
   const size_t length = loadDays(s, fileBytes, progress);
-  fileBytes.resize(length);
+  fileBytes.keep(length);
   s.history.dataBytes = std::move(fileBytes);
+}
+
+void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress) {
+  loadDataFile(s, FileBytes(std::move(fileBytes)), progress);
 }
 
 void writeDayLines(std::string& out, const DayRow& row) {

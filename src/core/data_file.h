@@ -55,6 +55,7 @@ DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& pr
 // they were.
 void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress);
 // The same, keeping the given bytes as the file history without a copy.
+void loadDataFile(Session& s, FileBytes&& fileBytes, const LoadProgress& progress);
 void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress);
 
 // Keeps the last n days (n rounded half away from zero) in rows 1..n and the

@@ -137,7 +137,7 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   if (out.added > 0 || out.replaced > 0) {
     // Their lines go exactly where the data end, as the workstation appends.
     next.appendDays(added);
-    out.bytes = std::move(next.dataBytes);
+    out.bytes = std::move(next.dataBytes).take();
     out.bytes += kEndOfDataMark;
   }
   return out;
