@@ -238,6 +238,63 @@ float printable(float value) {
   return value;
 }
 
+// Writes at `text` + `len` the text of seven significant digits (`seven`,
+// 10^6 .. 10^7 - 1) with `p` of them before the decimal point, and the
+// trailing blank; the new length. Runs of up to seven characters are
+// copied eight at a time (the text has room), from digit and zero strings
+// padded to match.
+size_t writeSevenDigits(char* text, size_t len, uint32_t seven, int p) {
+  char digits[16] = {};
+  writeDigits(digits, seven, 7);
+  int n = 7;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  static constexpr char kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+  auto put = [&](const char* from, int count) {
+    std::memcpy(text + len, from, 8);
+    len += static_cast<size_t>(count);
+  };
+  if (p <= 7 && n - p <= 7) {
+    if (p >= n) {
+      put(digits, n);
+      put(kZeros, p - n);
+    } else if (p > 0) {
+      put(digits, p);
+      text[len++] = '.';
+      put(digits + p, n - p);
+    } else {
+      text[len++] = '.';
+      put(kZeros, -p);
+      put(digits, n);
+    }
+  } else {
+    text[len++] = digits[0];
+    if (n > 1) {
+      text[len++] = '.';
+      put(digits + 1, n - 1);
+    }
+    const int e = p - 1;
+    text[len++] = 'E';
+    text[len++] = e < 0 ? '-' : '+';
+    const int a = std::abs(e);
+    if (a >= 100) text[len++] = static_cast<char>('0' + a / 100);
+    text[len++] = static_cast<char>('0' + a / 10 % 10);
+    text[len++] = static_cast<char>('0' + a % 10);
+  }
+  text[len++] = ' ';
+  return len;
+}
+
+// Rounding nine significant digits half up at the eighth is adding 50 and
+// dropping two; a carry into an eighth digit is one more before the point.
+size_t writeNineDigitsRounded(char* text, size_t len, uint64_t nine, int p) {
+  auto seven = static_cast<uint32_t>((nine + 50) / 100);
+  if (seven == 10000000u) {
+    seven = 1000000u;
+    ++p;
+  }
+  return writeSevenDigits(text, len, seven, p);
+}
+
 }  // namespace
 
 // Infinity (only reachable through arithmetic without a result) shows as the
@@ -248,7 +305,7 @@ std::string formatNumber(float value) {
   return std::string(text, formatNumberInto(text, value));
 }
 
-// Two faster ways give the general way's text for nearly every value a data
+// Quicker ways give the general way's text for nearly every value a data
 // file holds, without building a digit string; formatNumberByDecimal is that
 // general way, kept for every other value and for checking these against.
 size_t formatNumberInto(char* text, float value) {
@@ -257,71 +314,42 @@ size_t formatNumberInto(char* text, float value) {
   size_t len = 0;
   text[len++] = value < 0.0f ? '-' : ' ';
 
-  // A whole number of up to seven digits (a date, a count of issues) is its
-  // own seven-digit text; zero of either sign is " 0 ".
-  if (magnitude < 1e7f) {
+  if (magnitude >= 1.0f && magnitude < 1e7f) {
     const auto whole = static_cast<uint32_t>(magnitude);
+    const int d = digitCount(whole);  // digits before the point
+    // A whole number (a date, a count of issues) is its own seven-digit text.
     if (static_cast<float>(whole) == magnitude) {
-      const int n = digitCount(whole);
-      writeDigits(text + len, whole, n);
-      len += static_cast<size_t>(n);
+      writeDigits(text + len, whole, d);
+      len += static_cast<size_t>(d);
       text[len++] = ' ';
       return len;
     }
+    // A price: 10^(d-1) <= value < 10^d, so its nine digits are value x
+    // 10^(9-d), found as nineDigits finds them: the float is m x 2^-k
+    // (1 <= k <= 23 here), m x 10^(9-d) fits in 64 bits, and the bits shifted
+    // out decide the rounding, ties to even.
+    uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+    const int k = 150 - static_cast<int>(bits >> 23);
+    static constexpr uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                          100000000ull};
+    const uint64_t scaled = m * kPow10[9 - d];
+    uint64_t nine = scaled >> k;
+    const uint64_t rest = scaled & ((uint64_t{1} << k) - 1);
+    const uint64_t half = uint64_t{1} << (k - 1);
+    if (rest > half || (rest == half && (nine & 1u) != 0)) ++nine;
+    return writeNineDigitsRounded(text, len, nine, d);
   }
-
-  // The same rules on integers, for the values nineDigits takes: rounding
-  // the nine digits half up at the eighth is adding 50 and dropping two.
-  uint32_t nine = 0;
-  int power = 0;
-  if (magnitude != 0.0f && nineDigits(magnitude, nine, power)) {
-    uint32_t seven = (nine + 50) / 100;
-    if (seven == 10000000u) {
-      seven = 1000000u;
-      ++power;
-    }
-    // Runs of up to seven characters are copied eight at a time (the text
-    // has room), from digit and zero strings padded to match.
-    char digits[16] = {};
-    writeDigits(digits, seven, 7);
-    int n = 7;
-    while (n > 1 && digits[n - 1] == '0') --n;
-    const int p = power + 1;  // digits before the point
-    static constexpr char kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0'};
-    auto put = [&](const char* from, int count) {
-      std::memcpy(text + len, from, 8);
-      len += static_cast<size_t>(count);
-    };
-    if (p <= 7 && n - p <= 7) {
-      if (p >= n) {
-        put(digits, n);
-        put(kZeros, p - n);
-      } else if (p > 0) {
-        put(digits, p);
-        text[len++] = '.';
-        put(digits + p, n - p);
-      } else {
-        text[len++] = '.';
-        put(kZeros, -p);
-        put(digits, n);
-      }
-    } else {
-      text[len++] = digits[0];
-      if (n > 1) {
-        text[len++] = '.';
-        put(digits + 1, n - 1);
-      }
-      const int e = p - 1;
-      text[len++] = 'E';
-      text[len++] = e < 0 ? '-' : '+';
-      const int a = std::abs(e);
-      if (a >= 100) text[len++] = static_cast<char>('0' + a / 100);
-      text[len++] = static_cast<char>('0' + a / 10 % 10);
-      text[len++] = static_cast<char>('0' + a % 10);
-    }
+  if (magnitude == 0.0f) {
+    text[len++] = '0';
     text[len++] = ' ';
     return len;
   }
+
+  uint32_t nine = 0;
+  int power = 0;
+  if (nineDigits(magnitude, nine, power)) return writeNineDigitsRounded(text, len, nine, power + 1);
 
   const std::string general = formatByDecimal(value);
   std::memcpy(text, general.data(), general.size());

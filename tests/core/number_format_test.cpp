@@ -95,10 +95,20 @@ TEST(FormatNumber, QuickWaysGiveTheGeneralText) {
     values.push_back(static_cast<float>(k) / 8.0f);
     values.push_back(static_cast<float>(k) * 50.0f);
   }
+  // Powers of ten and the floats just below and above them, where rounding
+  // carries into a new digit.
   for (int e = -45; e <= 38; ++e) {
     const float p = std::pow(10.0f, static_cast<float>(e));
-    for (float v : {p, 5.0f * p, 9999999.0f * p, 0.99999995f * p}) values.push_back(v);
+    for (float v : {p, 5.0f * p, 9999999.0f * p, 0.99999995f * p}) {
+      float below = v, above = v;
+      for (int i = 0; i < 40; ++i) {
+        values.push_back(below = std::nextafter(below, 0.0f));
+        values.push_back(above = std::nextafter(above, std::numeric_limits<float>::infinity()));
+      }
+    }
   }
+  std::uniform_real_distribution<float> prices(1.0f, 1e7f);
+  for (int i = 0; i < 200000; ++i) values.push_back(prices(rng));
   values.push_back(std::numeric_limits<float>::infinity());
   values.push_back(std::numeric_limits<float>::quiet_NaN());
   char text[kNumberTextMax];
