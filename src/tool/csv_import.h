@@ -52,6 +52,11 @@ struct CsvImport {
 CsvImport importCsv(std::string_view bytes, const CsvImportOptions& options,
                     std::optional<std::string_view> breadth = std::nullopt);
 
+// importCsv with every file read through the table of cells, none in the
+// one pass of plain rows (plain_csv.h): what that pass is checked against.
+CsvImport importCsvThroughTable(std::string_view bytes, const CsvImportOptions& options,
+                                std::optional<std::string_view> breadth = std::nullopt);
+
 // The note for days numbered YYMMDD from the 1900s into the 2000s, whose
 // numbers then no longer rise (991231, then 103).
 std::string yymmddAcrossCenturiesNote();
