@@ -295,7 +295,7 @@ void writeDayLines(std::string& out, const DayRow& row) {
 
 std::string encodeDataFile(std::span<const DayRow> days) {
   std::string out;
-  out.reserve(days.size() * 56 + 1);
+  out.reserve(days.size() * kDayLinesMax + 1);
   for (const DayRow& r : days) writeDayLines(out, r);
   out += kEndOfDataMark;
   return out;

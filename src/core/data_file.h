@@ -64,6 +64,9 @@ void applyDaysBackWindow(Session& s, float n);
 
 // The six stored fields of a day as six formatNumber lines ending CR LF.
 void writeDayLines(std::string& out, const DayRow& row);
+// The most bytes writeDayLines writes for a day (six texts of at most 14
+// characters, each with its CR LF): room reserved for n days never grows.
+inline constexpr size_t kDayLinesMax = 6 * 16;
 
 // The bytes of a whole data file holding these days: their lines, then one
 // end-of-data mark.

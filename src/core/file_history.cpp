@@ -60,7 +60,7 @@ void FileHistory::rewriteDays(size_t first, size_t count, std::span<const DayRow
 
   std::string text;
   std::vector<size_t> textEnds;
-  text.reserve(days.size() * 56);
+  text.reserve(days.size() * kDayLinesMax);
   textEnds.reserve(days.size());
   for (const DayRow& d : days) {
     writeDayLines(text, d);
