@@ -280,17 +280,21 @@ void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progr
   loadDataFile(s, FileBytes(std::move(fileBytes)), progress);
 }
 
+size_t writeDayLinesInto(char* out, const DayRow& row) {
+  size_t len = 0;
+  for (float v : {row.date, row.high, row.low, row.close, row.advances, row.declines}) {
+    len += formatNumberInto(out + len, v);
+    out[len++] = '\r';
+    out[len++] = '\n';
+  }
+  return len;
+}
+
 void writeDayLines(std::string& out, const DayRow& row) {
   // The day's six lines put together first and appended at once: a long
   // file is written at a few instructions a byte.
-  char lines[6 * (kNumberTextMax + 2)];
-  size_t len = 0;
-  for (float v : {row.date, row.high, row.low, row.close, row.advances, row.declines}) {
-    len += formatNumberInto(lines + len, v);
-    lines[len++] = '\r';
-    lines[len++] = '\n';
-  }
-  out.append(lines, len);
+  char lines[kDayLinesRoom];
+  out.append(lines, writeDayLinesInto(lines, row));
 }
 
 std::string encodeDataFile(std::span<const DayRow> days) {

@@ -40,8 +40,9 @@ std::string linesList(const std::vector<int>& lines) {
   return s;
 }
 
+// The days of one file: date, line and, in the row, the values read.
 struct ReadFile {
-  std::vector<CsvDay> days;  // oldest first
+  std::vector<ImportedDay> days;  // oldest first
   std::vector<std::string> notes;
   CsvTable table;
 };
@@ -91,7 +92,7 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
       std::array<bool, kFieldCount> values{};
       for (int f = kHigh; f < kFieldCount; ++f)
         values[static_cast<size_t>(f)] = columns->table.has(static_cast<Field>(f)) && wanted[static_cast<size_t>(f)];
-      if (std::optional<std::vector<CsvDay>> days = readPlainRows(*columns, values, o.decimalComma)) {
+      if (std::optional<std::vector<ImportedDay>> days = readPlainRows(*columns, values, o.decimalComma)) {
         out.days = std::move(*days);
         out.table = std::move(columns->table);
         return out;
@@ -150,24 +151,24 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
 
   out.days.resize(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    CsvDay& d = out.days[i];
+    ImportedDay& d = out.days[i];
     d.line = rows[i].line;
     if (!placed.dates[i])  // 29 February of year 00 read in the 1900s
       throw CsvError(d.line, dateColumn, "date", quoted(rows[i].cells[kDate]) + " is not a date of 1900-2099");
     d.date = *placed.dates[i];
     for (int f = kHigh; f < kFieldCount; ++f)
       if (t.has(static_cast<Field>(f)) && wanted[static_cast<size_t>(f)])
-        d.value[static_cast<size_t>(f)] = cellValue(rows[i], static_cast<Field>(f), t.column[static_cast<size_t>(f)], o);
+        storedField(d.row, static_cast<Field>(f)) = cellValue(rows[i], static_cast<Field>(f), t.column[static_cast<size_t>(f)], o);
   }
 
-  if (o.sort) std::stable_sort(out.days.begin(), out.days.end(), [](const CsvDay& a, const CsvDay& b) { return a.date < b.date; });
+  if (o.sort) std::stable_sort(out.days.begin(), out.days.end(), [](const ImportedDay& a, const ImportedDay& b) { return a.date < b.date; });
   for (size_t i = 1; i < out.days.size(); ++i) {
-    const CsvDay& prev = out.days[i - 1];
-    const CsvDay& d = out.days[i];
+    const ImportedDay& prev = out.days[i - 1];
+    const ImportedDay& d = out.days[i];
     if (d.date == prev.date) {
       // After a sort or a reversal, name the later line, as the file's order would.
-      const CsvDay& later = d.line > prev.line ? d : prev;
-      const CsvDay& earlier = d.line > prev.line ? prev : d;
+      const ImportedDay& later = d.line > prev.line ? d : prev;
+      const ImportedDay& earlier = d.line > prev.line ? prev : d;
       throw CsvError(later.line, dateColumn, "date",
                      isoText(later.date) + " is the date of line " + std::to_string(earlier.line) + " too");
     }
@@ -210,17 +211,14 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
   const CsvTable& pt = prices.table;
 
   const CalendarDate firstDay = prices.days.front().date, lastDay = prices.days.back().date;
-  std::vector<CsvDay>& kept = prices.days;
-  if (o.stretch.any()) std::erase_if(kept, [&](const CsvDay& d) { return !o.stretch.holds(d.date); });
-  if (kept.empty())
+  out.days = std::move(prices.days);
+  if (o.stretch.any()) std::erase_if(out.days, [&](const ImportedDay& d) { return !o.stretch.holds(d.date); });
+  if (out.days.empty())
     throw CsvError(0, 0, {}, "no day " + o.stretch.text() + ": the file runs from " + isoText(firstDay) + " to " + isoText(lastDay));
-
-  out.days.resize(kept.size());
-  for (size_t i = 0; i < kept.size(); ++i) {
-    out.days[i].date = kept[i].date;
-    out.days[i].line = kept[i].line;
-    std::array<float, kFieldCount> v = kept[i].value;
-    out.days[i].row = storedDay(dateNumber(kept[i].date, o.century), v[kHigh], v[kLow], v[kClose], v[kAdvances], v[kDeclines]);
+  // The days as stored, where they were read.
+  for (ImportedDay& d : out.days) {
+    const DayRow& v = d.row;
+    d.row = storedDay(dateNumber(d.date, o.century), v.high, v.low, v.close, v.advances, v.declines);
   }
 
   bool breadthChecked = ownBreadth && (pt.has(kAdvances) || pt.has(kDeclines));
@@ -237,8 +235,8 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
       throw e.inFile(1);
     }
     for (std::string& n : b.notes) out.notes.push_back({1, std::move(n)});
-    std::map<CalendarDate, const CsvDay*> byDate;
-    for (const CsvDay& d : b.days) byDate.emplace(d.date, &d);
+    std::map<CalendarDate, const ImportedDay*> byDate;
+    for (const ImportedDay& d : b.days) byDate.emplace(d.date, &d);
     std::vector<CalendarDate> missing;
     for (ImportedDay& d : out.days) {
       const auto it = byDate.find(d.date);
@@ -247,8 +245,8 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
         continue;
       }
       d.breadthLine = it->second->line;
-      d.row = storedDay(d.row.date, d.row.high, d.row.low, d.row.close, it->second->value[kAdvances],
-                        it->second->value[kDeclines]);
+      d.row = storedDay(d.row.date, d.row.high, d.row.low, d.row.close, it->second->row.advances,
+                        it->second->row.declines);
       byDate.erase(it);
     }
     std::vector<CalendarDate> unused;

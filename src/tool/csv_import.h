@@ -35,6 +35,18 @@ struct ImportedDay {
   int breadthLine = 0;   // its line in the breadth file, 0 without one
 };
 
+// The stored field `f` of a row (kDate: its date number).
+inline float& storedField(DayRow& row, Field f) {
+  switch (f) {
+    case kDate: return row.date;
+    case kHigh: return row.high;
+    case kLow: return row.low;
+    case kClose: return row.close;
+    case kAdvances: return row.advances;
+    default: return row.declines;
+  }
+}
+
 // A note or warning, and which file it is about (0 the CSV, 1 the breadth file).
 struct ImportMessage {
   int file = 0;

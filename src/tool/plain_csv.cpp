@@ -57,8 +57,8 @@ bool plainCell(std::string_view cell, char separator) {
 
 }  // namespace
 
-std::optional<std::vector<CsvDay>> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
-                                                 bool decimalComma) {
+std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
+                                                      bool decimalComma) {
   const std::string_view bytes = columns.rows;
   const char separator = columns.table.separator;
   // The field each column holds, -1 for a column not read; a column named
@@ -73,7 +73,7 @@ std::optional<std::vector<CsvDay>> readPlainRows(const CsvColumns& columns, std:
   if (columns.index[kDate] < 0) return std::nullopt;
   const ByteKinds kinds(separator);
 
-  std::vector<CsvDay> days;
+  std::vector<ImportedDay> days;
   days.reserve(bytes.size() / 32 + 1);
   int line = columns.linesBefore;
   size_t pos = 0;
@@ -87,7 +87,7 @@ std::optional<std::vector<CsvDay>> readPlainRows(const CsvColumns& columns, std:
     if (length > kMaxCsvLineBytes) return std::nullopt;
     if (length == 0) continue;  // an empty line, skipped as the general reading skips it
 
-    CsvDay day;
+    ImportedDay day;
     day.line = line;
     const auto* u = reinterpret_cast<const unsigned char*>(text);
     size_t column = 0;
@@ -108,7 +108,7 @@ std::optional<std::vector<CsvDay>> readPlainRows(const CsvColumns& columns, std:
             // A null cell is no number either, so it ends the one pass too.
             const std::optional<float> v = parseCsvNumber(cell, decimalComma);
             if (!v) return std::nullopt;
-            day.value[static_cast<size_t>(f)] = *v;
+            storedField(day.row, static_cast<Field>(f)) = *v;
           }
         }
       } else if (!cell.empty()) {

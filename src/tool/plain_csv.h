@@ -8,25 +8,19 @@
 #include <optional>
 #include <vector>
 
+#include "tool/csv_import.h"
 #include "tool/csv_table.h"
-#include "tool/trading_date.h"
 
 namespace qv {
-
-// A day as read from one CSV file: its line, its date and the values of
-// the fields read (0 for the others).
-struct CsvDay {
-  CalendarDate date;
-  int line = 0;
-  std::array<float, kFieldCount> value{};
-};
 
 // The rows of `columns`, reading the values of the fields in `values`
 // (their cells in the form parseCsvNumber takes), when each row is of the
 // common shape and the dates rise; nullopt as soon as one is not, or when
-// there is no row. Without --date-format only: its forms are the general
+// there is no row. Each day has its date, its line and, in its row, the
+// values read (0 for the others; the date number and the derived fields
+// are the caller's). Without --date-format only: its forms are the general
 // reading's.
-std::optional<std::vector<CsvDay>> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
-                                                 bool decimalComma);
+std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
+                                                      bool decimalComma);
 
 }  // namespace qv

@@ -96,7 +96,7 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
   checkOutput(r.out, inputs, r.replace);
   const FileBytes bytes = readInput(r.in);
   const DayStretch& stretch = r.csv.stretch;
-  std::string out;
+  FileBytes out;
   size_t days = 0;
   std::optional<CalendarDate> first, last;
   if (looksLikeDataFile(bytes)) {
@@ -118,11 +118,8 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
     last = slice.last;
   } else {
     const CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
-    std::vector<DayRow> rows;
-    rows.reserve(imported.days.size());
-    for (const ImportedDay& d : imported.days) rows.push_back(d.row);
-    out = encodeDataFile(rows);
-    days = rows.size();
+    out = encodeDataFileBytes(imported.days, [](const ImportedDay& d) -> const DayRow& { return d.row; });
+    days = imported.days.size();
     first = imported.days.front().date;
     last = imported.days.back().date;
   }
