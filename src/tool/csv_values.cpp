@@ -23,7 +23,10 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<float> plainDecimal(std::string_view t, char point) {
+// [-]digits[.digits] at the start of `t`: `length` is how far it reaches
+// (its digits, point and sign, even where too many of them make it no
+// plain decimal).
+std::optional<float> leadingDecimal(std::string_view t, char point, size_t& length) {
   static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   const size_t n = t.size();
   size_t i = 0;
@@ -45,14 +48,32 @@ std::optional<float> plainDecimal(std::string_view t, char point) {
       anyDigit = true;
       decimals += part;
       if ((digits | d) == 0) continue;
-      if (++significant > 7) return std::nullopt;
+      if (++significant > 7) {
+        length = i;
+        return std::nullopt;
+      }
       digits = digits * 10 + d;
     }
   }
-  if (i != n || !anyDigit || decimals > 10) return std::nullopt;
+  length = i;
+  if (!anyDigit || decimals > 10) return std::nullopt;
   const float v = static_cast<float>(digits) / kPowersOfTen[decimals];
   return negative && v != 0.0f ? -v : v;
 }
+
+std::optional<float> plainDecimal(std::string_view t, char point) {
+  size_t length = 0;
+  const std::optional<float> v = leadingDecimal(t, point, length);
+  return length == t.size() ? v : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<float> leadingPlainDecimal(std::string_view text, bool decimalComma, size_t& length) {
+  return leadingDecimal(text, decimalComma ? ',' : '.', length);
+}
+
+namespace {
 
 // Every other number, through from_chars once its grouping is checked and
 // taken out; kept out of line so the common case stays a short call.

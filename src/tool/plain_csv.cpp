@@ -90,14 +90,36 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
     ImportedDay day;
     day.line = line;
     const auto* u = reinterpret_cast<const unsigned char*>(text);
+    // Whether a cell ends at `at`: at a separator or the line's end.
+    const auto endsAt = [&](size_t at) { return at == length || kinds.kind[u[at]] == kSeparatorByte; };
     size_t column = 0;
     for (size_t i = 0;; ++column) {
       const size_t cellStart = i;
-      while (i < length && kinds.kind[u[i]] == kCellByte) ++i;
-      if (i < length && kinds.kind[u[i]] == kUnusualByte) return std::nullopt;
-      const std::string_view cell(text + cellStart, i - cellStart);
-      if (column < columns.width) {
-        if (const int f = fieldOf[column]; f >= 0) {
+      const int f = column < columns.width ? fieldOf[column] : -1;
+      // The common cells are read where they stand, in the same pass that
+      // finds their end: a number, or a YYYY-MM-DD date.
+      bool read = false;
+      if (f > kDate) {
+        size_t used = 0;
+        const std::optional<float> v = leadingPlainDecimal(std::string_view(text + i, length - i), decimalComma, used);
+        if (v && endsAt(i + used)) {
+          storedField(day.row, static_cast<Field>(f)) = *v;
+          i += used;
+          read = true;
+        }
+      } else if (f == kDate && i + 10 <= length && endsAt(i + 10)) {
+        WrittenDate w;
+        if (isoDate(std::string_view(text + i, 10), w) && w.kind == WrittenDate::Kind::Calendar) {
+          day.date = w.date;
+          i += 10;
+          read = true;
+        }
+      }
+      if (!read) {
+        while (i < length && kinds.kind[u[i]] == kCellByte) ++i;
+        if (i < length && kinds.kind[u[i]] == kUnusualByte) return std::nullopt;
+        const std::string_view cell(text + cellStart, i - cellStart);
+        if (f >= 0) {
           if (!plainCell(cell, separator)) return std::nullopt;
           if (f == kDate) {
             WrittenDate w;
@@ -110,9 +132,9 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
             if (!v) return std::nullopt;
             storedField(day.row, static_cast<Field>(f)) = *v;
           }
+        } else if (column >= columns.width && !cell.empty()) {
+          return std::nullopt;  // a cell beyond the named columns
         }
-      } else if (!cell.empty()) {
-        return std::nullopt;  // a cell beyond the named columns
       }
       if (i == length) break;
       ++i;  // the separator
