@@ -7,6 +7,7 @@
 // value; no arithmetic is done in double.
 #include "core/number_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -197,6 +198,23 @@ int digitCount(uint32_t v) {
   return 1 + (v >= 10u) + (v >= 100u) + (v >= 1000u) + (v >= 10000u) + (v >= 100000u) + (v >= 1000000u);
 }
 
+// The eight decimal digits of v (below 10^8, leading zeros included) as
+// the bytes of a word, the first digit in its lowest byte (as memory holds
+// them on a little-endian machine), each byte 0..9: the number split in
+// halves, quarters and digits with multiplications that stay within their
+// lanes (x * 5243 >> 19 is x / 100 below 43699, x * 103 >> 10 is x / 10
+// below 179).
+uint64_t digitBytes(uint32_t v) {
+  const uint64_t halves = (v / 10000) | (static_cast<uint64_t>(v % 10000) << 32);
+  const uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007Full;
+  const uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
+  const uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000Full;
+  return tens | ((quarters - tens * 10) << 8);
+}
+
+constexpr uint64_t kAsciiZeros = 0x3030303030303030ull;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 // Infinity and NaN are already mapped to values.
 std::string formatByDecimal(float value) {
   std::string out(1, value < 0.0f ? '-' : ' ');
@@ -245,9 +263,18 @@ float printable(float value) {
 // padded to match.
 size_t writeSevenDigits(char* text, size_t len, uint32_t seven, int p) {
   char digits[16] = {};
-  writeDigits(digits, seven, 7);
   int n = 7;
-  while (n > 1 && digits[n - 1] == '0') --n;
+  if constexpr (kLittleEndian) {
+    // digitBytes(seven) holds a leading 0 and then the seven digits;
+    // trailing zeros are the highest zero bytes.
+    const uint64_t d = digitBytes(seven) >> 8;
+    n = 8 - std::countl_zero(d) / 8;
+    const uint64_t ascii = d + (kAsciiZeros >> 8);
+    std::memcpy(digits, &ascii, 8);
+  } else {
+    writeDigits(digits, seven, 7);
+    while (n > 1 && digits[n - 1] == '0') --n;
+  }
   static constexpr char kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0'};
   auto put = [&](const char* from, int count) {
     std::memcpy(text + len, from, 8);
@@ -319,7 +346,12 @@ size_t formatNumberInto(char* text, float value) {
     const int d = digitCount(whole);  // digits before the point
     // A whole number (a date, a count of issues) is its own seven-digit text.
     if (static_cast<float>(whole) == magnitude) {
-      writeDigits(text + len, whole, d);
+      if constexpr (kLittleEndian) {
+        const uint64_t ascii = (digitBytes(whole) + kAsciiZeros) >> (8 * (8 - d));  // its d digits
+        std::memcpy(text + len, &ascii, 8);
+      } else {
+        writeDigits(text + len, whole, d);
+      }
       len += static_cast<size_t>(d);
       text[len++] = ' ';
       return len;

@@ -72,6 +72,9 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
   }
   if (columns.index[kDate] < 0) return std::nullopt;
   const ByteKinds kinds(separator);
+  // A decimal comma between comma separators splits its cell: such numbers
+  // are read only once their cell is found.
+  const bool numbersInPlace = (decimalComma ? ',' : '.') != separator;
 
   std::vector<ImportedDay> days;
   days.reserve(bytes.size() / 32 + 1);
@@ -99,7 +102,7 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
       // The common cells are read where they stand, in the same pass that
       // finds their end: a number, or a YYYY-MM-DD date.
       bool read = false;
-      if (f > kDate) {
+      if (f > kDate && numbersInPlace) {
         size_t used = 0;
         const std::optional<float> v = leadingPlainDecimal(std::string_view(text + i, length - i), decimalComma, used);
         if (v && endsAt(i + used)) {

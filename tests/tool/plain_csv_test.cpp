@@ -66,8 +66,9 @@ class DownloadMaker {
     if (chance(0.5)) odd_ = pick({0.01, 0.05, 0.2});  // how often a cell or line is odd
     const char sep = chance(0.7) ? ',' : chance(0.5) ? ';' : '\t';
     d.separator = sep;
-    const bool comma = sep == ';' && chance(0.6);
+    const bool comma = (sep == ';' && chance(0.6)) || chance(0.05);  // a decimal comma, also beside comma separators
     d.options.decimalComma = comma;
+    if (comma && sep == ',') d.plain = false;  // its decimal commas split cells
     if (chance(0.1)) d.options.layout.separator = sep;
     const int dateForm = static_cast<int>(pick({0, 0, 0, 1, 2, 3, 4, 5, 6, 7}));
     if (dateForm >= 4) d.plain = false;  // six-digit, month-first, times and --date-format dates are the general reading's
