@@ -270,5 +270,52 @@ TEST(PlainCsvRows, GiveWhatTheTableOfCellsGives) {
   EXPECT_EQ(plainRead, plainMade);
 }
 
+// Long downloads (sixty thousand days, as the benchmark's): line ends,
+// blank lines, and faults anywhere from the first quarter to the last days
+// give what the table of cells gives.
+TEST(PlainCsvRows, LongDownloadsGiveWhatTheTableOfCellsGives) {
+  std::mt19937 random(1987);
+  const int rows = 60000;
+  auto longDownload = [&](const std::string& eol, int blankEvery) {
+    std::string csv = "Date,Open,High,Low,Close,Volume,Advances,Declines" + eol;
+    CalendarDate date{1900, 1, 1};
+    char line[160];
+    for (int i = 0; i < rows; ++i) {
+      date = nextDay(date, 1);
+      const int k = static_cast<int>(random() % 5000);
+      std::snprintf(line, sizeof line, "%04d-%02d-%02d,%d.5,%d.75,%d.25,%d.5,%u,%u,%u", date.year, date.month, date.day, k,
+                    k + 2, k, k + 1, static_cast<unsigned>(random()), static_cast<unsigned>(random() % 900),
+                    static_cast<unsigned>(random() % 900));
+      csv += line + eol;
+      if (blankEvery > 0 && i % blankEvery == 0) csv += eol;
+    }
+    return csv;
+  };
+  CsvImportOptions o;
+  o.century = true;
+  const auto same = [&](const std::string& csv, const char* what) {
+    const std::string fast = outcome([&] { return importCsv(csv, o); });
+    EXPECT_TRUE(fast == outcome([&] { return importCsvThroughTable(csv, o); })) << what;
+    return fast;
+  };
+  const std::string plain = longDownload("\n", 0);
+  EXPECT_EQ(same(plain, "plain").find("error"), std::string::npos);
+  same(longDownload("\r\n", 97), "CR LF and blank lines");
+  // A fault at each quarter of the file.
+  for (double at : {0.25, 0.5, 0.75, 0.999}) {
+    const size_t line = plain.find('\n', static_cast<size_t>(static_cast<double>(plain.size()) * at)) + 1;
+    const size_t next = plain.find('\n', line) + 1;
+    std::string swapped = plain.substr(0, line) + plain.substr(next, plain.find('\n', next) + 1 - next) +
+                          plain.substr(line, next - line) + plain.substr(plain.find('\n', next) + 1);
+    same(swapped, "two days in the wrong order");
+    std::string quoted = plain;
+    quoted.insert(line, "\"");
+    same(quoted, "a quote");
+    std::string earlier = plain;
+    earlier.replace(line, 4, "1899");
+    same(earlier, "a date before the ones above it");
+  }
+}
+
 }  // namespace
 }  // namespace qv
