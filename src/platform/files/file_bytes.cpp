@@ -63,11 +63,6 @@ void FileBytes::keep(size_t size) {
 
 void FileBytes::assign(std::string_view text) { *this = std::string(text); }
 
-void FileBytes::replace(size_t pos, size_t count, std::string_view with) {
-  if (pages_ != nullptr) *this = std::string(view());
-  text_.replace(pos, count, with);
-}
-
 std::string FileBytes::take() && {
   if (pages_ != nullptr) {
     std::string copy(view());

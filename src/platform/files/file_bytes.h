@@ -40,8 +40,6 @@ class FileBytes {
   bool empty() const { return size() == 0; }
 
   void assign(std::string_view text);
-  // As std::string::replace; bytes held in pages become a string first.
-  void replace(size_t pos, size_t count, std::string_view with);
   // The bytes as a string, moved out where they are one.
   std::string take() &&;
 

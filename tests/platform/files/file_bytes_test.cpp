@@ -69,8 +69,6 @@ TEST(FileBytes, ChangedLikeTheStringItHolds) {
   using Change = std::function<void(FileBytes&, std::string&)>;
   const std::vector<std::pair<const char*, Change>> changes = {
       {"keep", [](FileBytes& b, std::string& s) { b.keep(s.size() - 7); s.resize(s.size() - 7); }},
-      {"replace", [](FileBytes& b, std::string& s) { b.replace(5, 3, "new text"); s.replace(5, 3, "new text"); }},
-      {"replace at the end", [](FileBytes& b, std::string& s) { b.replace(b.size(), 0, "\r\n 1 "); s += "\r\n 1 "; }},
       {"assign", [](FileBytes& b, std::string& s) { b.assign("other"); s = "other"; }},
       {"copy", [](FileBytes& b, std::string&) { const FileBytes copy(b); b = copy; }},
       {"move", [](FileBytes& b, std::string&) { FileBytes moved(std::move(b)); b = std::move(moved); }},
