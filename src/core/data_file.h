@@ -5,7 +5,6 @@
 // never lost.
 #pragma once
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -15,8 +14,6 @@
 #include "core/day_table.h"
 #include "core/number_format.h"
 #include "core/session.h"
-#include "core/work_pieces.h"
-#include "platform/common/page_memory.h"
 
 namespace qv {
 
@@ -80,31 +77,12 @@ size_t writeDayLinesInto(char* out, const DayRow& row);
 // end-of-data mark.
 std::string encodeDataFile(std::span<const DayRow> days);
 // The same for days of any kind (rowOf gives each one's row), in memory
-// sized once, in pages of its own for a long history (FileBytes). A long
-// history is written in a few pieces at once (work_pieces.h), each where
-// it would start if every day before it took its longest, and the pieces
-// are then closed up.
+// sized once, in pages of its own for a long history (FileBytes).
 template <class Days, class RowOf>
 FileBytes encodeDataFileBytes(const Days& days, RowOf rowOf) {
-  constexpr size_t kDaysPerPiece = 8192;
-  const size_t n = std::size(days);
-  const size_t pieces = piecesFor(n, kDaysPerPiece);
-  size_t room = n * kDayLinesMax + kDayLinesRoom;
-  // Pieces far into the room would touch small pages there: whole huge ones.
-  if (pieces > 1) room = (room + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
-  FileBytes out = FileBytes::withRoom(room);
-  std::vector<size_t> lengths(pieces);
-  inPieces(n, kDaysPerPiece, [&](size_t piece, size_t begin, size_t end) {
-    char* at = out.room() + begin * kDayLinesMax;
-    size_t length = 0;
-    for (size_t i = begin; i < end; ++i) length += writeDayLinesInto(at + length, rowOf(days[i]));
-    lengths[piece] = length;
-  });
-  size_t length = lengths[0];
-  for (size_t piece = 1; piece < pieces; ++piece) {
-    std::memmove(out.room() + length, out.room() + n * piece / pieces * kDayLinesMax, lengths[piece]);
-    length += lengths[piece];
-  }
+  FileBytes out = FileBytes::withRoom(std::size(days) * kDayLinesMax + kDayLinesRoom);
+  size_t length = 0;
+  for (const auto& d : days) length += writeDayLinesInto(out.room() + length, rowOf(d));
   out.room()[length++] = kEndOfDataMark;
   out.keep(length);
   return out;

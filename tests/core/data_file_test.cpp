@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,26 +51,6 @@ TEST(WriteDayLines, TheExampleDayIs53Bytes) {
   out.clear();
   writeDayLines(out, negative);
   EXPECT_NE(out.find("\r\n-.5 \r\n"), std::string::npos);
-}
-
-// A long history is written in pieces at once: the bytes must be those of
-// writing its days one after another, for counts on either side of where
-// the pieces begin and of where the room is rounded to huge pages, with
-// days of every length (the pieces start where the longest days would).
-TEST(EncodeDataFileBytes, InPiecesGivesWhatWritingDayByDayGives) {
-  std::mt19937 random(40000);
-  std::uniform_int_distribution<uint32_t> bits;
-  for (size_t count : {size_t{0}, size_t{1}, size_t{8191}, size_t{16384}, size_t{16385}, size_t{21846}, size_t{40000}, size_t{65537}}) {
-    std::vector<DayRow> days(count);
-    for (DayRow& d : days) {
-      const auto any = [&] { return std::bit_cast<float>(bits(random)); };
-      const bool longest = random() % 2 == 0;  // fourteen characters a number
-      d = longest ? storedDay(any(), any(), any(), any(), any(), any())
-                  : storedDay(860105.0f, 250.5f, 245.25f, 249.75f, static_cast<float>(random() % 2000), 596.0f);
-    }
-    const FileBytes pieces = encodeDataFileBytes(days, [](const DayRow& d) -> const DayRow& { return d; });
-    ASSERT_TRUE(pieces == encodeDataFile(days)) << count << " days";
-  }
 }
 
 // Files that all hold the example day, in the many shapes the reader accepts.

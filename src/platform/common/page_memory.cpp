@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-constexpr size_t kHugePage = kHugePageSize;
+constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kSmallPage = 4096;
 
 size_t roundUp(size_t n, size_t unit) { return (n + unit - 1) / unit * unit; }

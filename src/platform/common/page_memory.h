@@ -10,9 +10,8 @@
 
 namespace qv {
 
-inline constexpr size_t kHugePageSize = size_t{2} << 20;
 // Blocks from this size on are mapped; smaller ones come from the heap.
-inline constexpr size_t kPageMemoryFrom = kHugePageSize;
+inline constexpr size_t kPageMemoryFrom = size_t{2} << 20;
 
 // `bytes` of fresh zeroed memory starting on a huge-page boundary, each
 // whole 2 MiB of it marked for huge pages; nullptr when none can be mapped.
