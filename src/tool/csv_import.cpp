@@ -42,7 +42,7 @@ std::string linesList(const std::vector<int>& lines) {
 
 // The days of one file: date, line and, in the row, the values read.
 struct ReadFile {
-  ImportedDays days;  // oldest first
+  std::vector<ImportedDay> days;  // oldest first
   std::vector<std::string> notes;
   CsvTable table;
 };
@@ -92,7 +92,7 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
       std::array<bool, kFieldCount> values{};
       for (int f = kHigh; f < kFieldCount; ++f)
         values[static_cast<size_t>(f)] = columns->table.has(static_cast<Field>(f)) && wanted[static_cast<size_t>(f)];
-      if (std::optional<ImportedDays> days = readPlainRows(*columns, values, o.decimalComma)) {
+      if (std::optional<std::vector<ImportedDay>> days = readPlainRows(*columns, values, o.decimalComma)) {
         out.days = std::move(*days);
         out.table = std::move(columns->table);
         return out;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/day_table.h"
-#include "platform/common/page_memory.h"
 #include "tool/csv_table.h"
 #include "tool/day_stretch.h"
 #include "tool/trading_date.h"
@@ -54,11 +53,8 @@ struct ImportMessage {
   std::string text;
 };
 
-// A long history's days in pages of their own (page_memory.h).
-using ImportedDays = std::vector<ImportedDay, PageAllocator<ImportedDay>>;
-
 struct CsvImport {
-  ImportedDays days;  // oldest first, at least one
+  std::vector<ImportedDay> days;  // oldest first, at least one
   std::vector<ImportMessage> notes;     // what was inferred or skipped
   std::vector<ImportMessage> warnings;  // implausible rows (without --strict)
 };

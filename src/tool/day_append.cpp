@@ -50,7 +50,7 @@ void listUpTo(std::vector<std::string>& out, std::string line, size_t& count) {
 
 }  // namespace
 
-AppendOutcome appendDays(const HistoryDays& file, std::span<const ImportedDay> days, const AppendOptions& o) {
+AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>& days, const AppendOptions& o) {
   const DatePlacement& p = file.placed;
   // The file's dates must be known and rise, or "after the last day" means nothing.
   constexpr const char* kMend = ": append needs them in order (menu 3 of the workstation changes a day)";

@@ -6,7 +6,6 @@
 #pragma once
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,9 +37,6 @@ struct AppendRefusal : std::runtime_error {
 
 // `file` is the data file, `days` the new days oldest first. Throws
 // AppendRefusal.
-AppendOutcome appendDays(const HistoryDays& file, std::span<const ImportedDay> days, const AppendOptions& options);
-inline AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>& days, const AppendOptions& options) {
-  return appendDays(file, std::span<const ImportedDay>(days), options);
-}
+AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>& days, const AppendOptions& options);
 
 }  // namespace qv

@@ -100,7 +100,7 @@ bool plainCell(std::string_view cell, char separator) {
 
 }  // namespace
 
-std::optional<ImportedDays> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
+std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
                                                       bool decimalComma) {
   const std::string_view bytes = columns.rows;
   const char separator = columns.table.separator;
@@ -121,7 +121,7 @@ std::optional<ImportedDays> readPlainRows(const CsvColumns& columns, std::array<
   const bool numbersInPlace = point != separator;
   const char* const bytesEnd = bytes.data() + bytes.size();
 
-  ImportedDays days;
+  std::vector<ImportedDay> days;
   days.reserve(bytes.size() / 32 + 1);
   int line = columns.linesBefore;
   size_t pos = 0;

@@ -20,7 +20,7 @@ namespace qv {
 // values read (0 for the others; the date number and the derived fields
 // are the caller's). Without --date-format only: its forms are the general
 // reading's.
-std::optional<ImportedDays> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
+std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
                                                       bool decimalComma);
 
 }  // namespace qv

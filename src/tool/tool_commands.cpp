@@ -147,7 +147,7 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
                        "quorvante-tool append DJ.PRN new.csv");
   const HistoryDays file = historyOf(r.dataFile, fileBytes, r.csv.in2000s);
 
-  ImportedDays days;
+  std::vector<ImportedDay> days;
   AppendOptions o;
   o.replace = r.replace;
   o.century = r.csv.century;

@@ -55,7 +55,7 @@ class FileBytes {
   std::string text_;
   char* pages_ = nullptr;  // mapped for a file read, or none: the bytes are text_
   size_t size_ = 0;        // of the bytes in pages_
-  size_t mapped_ = 0;      // the size of the block at pages_
+  size_t mapped_ = 0;      // bytes mapped at pages_
 };
 
 }  // namespace qv
