@@ -194,13 +194,8 @@ void writeDigits(char* out, uint32_t value, int count) {
   if (i == 1) out[0] = static_cast<char>('0' + value);
 }
 
-// The digits of v (at least one): from its bit length, 1233 / 4096 being
-// just above log10(2), then one comparison.
 int digitCount(uint32_t v) {
-  static constexpr uint32_t kPow10[] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-  const uint32_t u = v | 1u;  // the same digits, and one for 0
-  const int t = ((32 - std::countl_zero(u)) * 1233) >> 12;
-  return t + (u >= kPow10[t] ? 1 : 0);
+  return 1 + (v >= 10u) + (v >= 100u) + (v >= 1000u) + (v >= 10000u) + (v >= 100000u) + (v >= 1000000u);
 }
 
 // The eight decimal digits of v (below 10^8, leading zeros included) as

@@ -5,8 +5,6 @@
 // general reading might see it otherwise.
 #include "tool/plain_csv.h"
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -50,47 +48,6 @@ bool isoDate(std::string_view t, WrittenDate& w) {
   return true;
 }
 
-// A number of one to seven digits, the first before any decimal point,
-// read from the eight bytes at `p` a word at a time: its value as
-// parseCsvNumber gives it and the bytes it takes (the byte after them is
-// not a digit, and is the caller's to check). False for every other shape,
-// which is read byte by byte.
-bool wordDecimal(const char* p, char point, float& value, size_t& used) {
-  if constexpr (std::endian::native != std::endian::little) return false;
-  constexpr uint64_t kHigh = 0x8080808080808080ull, kZeros = 0x3030303030303030ull;
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  // A byte is a digit when it is neither below '0' nor above '9' (nor above 0x7F).
-  const uint64_t below = ~((w | kHigh) - kZeros) & kHigh;
-  const uint64_t above = ((w & ~kHigh) + 0x4646464646464646ull) & kHigh;
-  const uint64_t other = below | above | (w & kHigh);
-  const int first = std::countr_zero(other) / 8;  // 8: all digits
-  if (first == 0 || first == 8) return false;
-  int whole = first, decimals = 0;
-  used = static_cast<size_t>(first);
-  if (p[first] == point) {
-    if (first == 7) return false;
-    const int end = std::countr_zero(other & (~uint64_t{0} << (8 * first + 8))) / 8;
-    if (end == 8) return false;
-    decimals = end - first - 1;
-    used = static_cast<size_t>(end);
-  }
-  // The digits without the point, right-aligned in eight with leading zeros.
-  const int n = whole + decimals;
-  const uint64_t wholePart = w & ((uint64_t{1} << (8 * whole)) - 1);
-  const uint64_t fraction = decimals == 0 ? 0 : (w >> (8 * (whole + 1))) & ((uint64_t{1} << (8 * decimals)) - 1);
-  uint64_t digits = ((wholePart | (fraction << (8 * whole))) << (8 * (8 - n))) | (kZeros >> (8 * n));
-  // Pairs, fours, then all eight, each lane's high part times its weight.
-  digits = ((digits & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
-  digits = ((digits & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
-  digits = ((digits & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
-  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
-  // Seven digits and the power of ten are exact floats: one division, as
-  // the byte-by-byte reading does.
-  value = static_cast<float>(static_cast<uint32_t>(digits)) / kPowersOfTen[decimals];
-  return true;
-}
-
 // A cell the general reading would trim (blanks around it) or call empty.
 bool plainCell(std::string_view cell, char separator) {
   if (cell.empty()) return false;
@@ -117,9 +74,7 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
   const ByteKinds kinds(separator);
   // A decimal comma between comma separators splits its cell: such numbers
   // are read only once their cell is found.
-  const char point = decimalComma ? ',' : '.';
-  const bool numbersInPlace = point != separator;
-  const char* const bytesEnd = bytes.data() + bytes.size();
+  const bool numbersInPlace = (decimalComma ? ',' : '.') != separator;
 
   std::vector<ImportedDay> days;
   days.reserve(bytes.size() / 32 + 1);
@@ -149,18 +104,11 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
       bool read = false;
       if (f > kDate && numbersInPlace) {
         size_t used = 0;
-        float value = 0.0f;
-        const char* at = text + i;
-        if (at + 8 <= bytesEnd && wordDecimal(at, point, value, used)) {
-          read = endsAt(i + used);
-        } else {
-          const std::optional<float> v = leadingPlainDecimal(std::string_view(at, length - i), decimalComma, used);
-          read = v && endsAt(i + used);
-          value = v.value_or(0.0f);
-        }
-        if (read) {
-          storedField(day.row, static_cast<Field>(f)) = value;
+        const std::optional<float> v = leadingPlainDecimal(std::string_view(text + i, length - i), decimalComma, used);
+        if (v && endsAt(i + used)) {
+          storedField(day.row, static_cast<Field>(f)) = *v;
           i += used;
+          read = true;
         }
       } else if (f == kDate && i + 10 <= length && endsAt(i + 10)) {
         WrittenDate w;

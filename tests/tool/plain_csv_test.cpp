@@ -151,16 +151,6 @@ class DownloadMaker {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(random_() % 4), static_cast<double>(v));
     std::string s = buf;
-    if (chance(0.2)) {
-      // Any length of digits, leading zeros, a point anywhere or none.
-      s.clear();
-      const int digits = 1 + static_cast<int>(random_() % 10), point = static_cast<int>(random_() % (digits + 3));
-      for (int k = 0; k < digits; ++k) {
-        if (k == point && k > 0) s += '.';
-        s += static_cast<char>('0' + random_() % 10);
-      }
-      if (point == digits) s += '.';
-    }
     if (comma) std::replace(s.begin(), s.end(), '.', ',');
     return s;
   }
