@@ -178,8 +178,9 @@ std::string twoDigitExponent(int e) {
   return out;
 }
 
-// Writes `count` digits of `value` (below 10^count) at `out`, leading zeros included.
-void writeDigits(char* out, uint32_t value, int count) {
+// Writes `count` digits of `value` (below 10^count) at `out`, leading zeros included
+// (the way on big-endian machines).
+[[maybe_unused]] void writeDigits(char* out, uint32_t value, int count) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
