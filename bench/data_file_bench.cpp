@@ -54,7 +54,7 @@ void BM_ReadFileBytes(benchmark::State& state) {
   const std::string& name = longHistoryFile();
   size_t bytes = 0;
   for (auto _ : state) {
-    auto data = qv::readWholeFile(name);
+    auto data = qv::readFileBytes(name, true);
     bytes = data->size();
     benchmark::DoNotOptimize(data);
   }
@@ -67,9 +67,9 @@ BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 // the screen, shown by no presenter (0: no frame is ever due) or by the
 // terminal's, at its frame rate, writing to nowhere (1). load_ms is the whole,
 // read_ms its reading; load_to_read is their ratio. Loading keeps the bytes
-// it was given, so each run reads into fresh memory; read_alone_ms is reading
-// into memory just freed (as BM_ReadFileBytes does), and load_to_read_alone
-// the ratio against that.
+// it was given until the next run; read_alone_ms is the reading by itself,
+// the bytes dropped at once (as BM_ReadFileBytes does), and
+// load_to_read_alone the ratio against that.
 void BM_LoadDataFile(benchmark::State& state) {
   const std::string& name = longHistoryFile();
   qv::bench::NoKeys keys;
@@ -85,11 +85,11 @@ void BM_LoadDataFile(benchmark::State& state) {
   size_t bytes = 0;
   const auto a0 = Clock::now();
   constexpr int kAloneRuns = 50;
-  for (int i = 0; i < kAloneRuns; ++i) benchmark::DoNotOptimize(qv::readWholeFile(name));
+  for (int i = 0; i < kAloneRuns; ++i) benchmark::DoNotOptimize(qv::readFileBytes(name, true));
   const double readAloneSeconds = std::chrono::duration<double>(Clock::now() - a0).count() / kAloneRuns;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    auto data = qv::readWholeFile(name);
+    auto data = qv::readFileBytes(name, true);
     const auto t1 = Clock::now();
     bytes = data->size();
     qv::loadShowingDayCount(session, std::move(*data));

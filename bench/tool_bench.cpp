@@ -1,23 +1,37 @@
 // The companion command on a long history: import of a 40,000-day CSV and
-// append of it to a data file holding its first half, each against the
-// bare cost of its file work (reading the CSV's bytes, reading the data
-// file for an append, writing the new data file all-or-nothing). Counters:
-// days_per_s, the command's ms, the file work's ms and their ratio, *_to_io.
+// append of it to a data file holding its first half, each run as a user
+// runs it (the built quorvante-tool started with the command's arguments,
+// its closing line written to a pipe's end nobody reads) against the bare
+// cost of its file work (reading the CSV's bytes, reading the data file for
+// an append, writing the new data file all-or-nothing). Counters:
+// days_per_s, the command's ms, the file work's ms and their ratio,
+// *_to_io; in_process_ms is the same command through the tool's own entry
+// (runTool) without starting a program.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_services.h"
-#include "tool/tool_commands.h"
+#include "tool/tool_cli.h"
+
+extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kDays = 40000;
+const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
 
 std::string benchDir() {
   static const std::string dir = [] {
@@ -61,73 +75,111 @@ const std::string& fullCsv() {
   return path;
 }
 
-qv::ImportRequest importOf(const std::string& csv, const std::string& out) {
-  qv::ImportRequest r;
-  r.in = csv;
-  r.out = out;
-  r.replace = true;
-  return r;
-}
-
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void report(benchmark::State& state, Clock::duration command, Clock::duration io, double days, const char* name) {
+// Starts the tool with `args`, its standard output and error thrown away,
+// and waits for it; the wall time, or a negative number when it did not end
+// with status 0. posix_spawn starts it without copying this process's
+// memory, as a shell would.
+double runToolProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto t0 = Clock::now();
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+  return seconds(Clock::now() - t0);
+}
+
+// The same command through the tool's entry point, in this process.
+double runToolHere(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const auto t0 = Clock::now();
+  const int status = qv::runTool(args, out, err);
+  return status == 0 ? seconds(Clock::now() - t0) : -1.0;
+}
+
+struct Times {
+  double process = 0.0, inProcess = 0.0, io = 0.0;
+};
+
+void report(benchmark::State& state, const Times& t, double days, const char* name) {
   const double runs = static_cast<double>(state.iterations());
-  state.counters["days_per_s"] = days * runs / seconds(command);
-  state.counters[std::string(name) + "_ms"] = seconds(command) * 1e3 / runs;
-  state.counters["io_ms"] = seconds(io) * 1e3 / runs;
-  state.counters[std::string(name) + "_to_io"] = seconds(command) / seconds(io);
+  state.counters["days_per_s"] = days * runs / t.process;
+  state.counters[std::string(name) + "_ms"] = t.process * 1e3 / runs;
+  state.counters["in_process_ms"] = t.inProcess * 1e3 / runs;
+  state.counters["io_ms"] = t.io * 1e3 / runs;
+  state.counters[std::string(name) + "_to_io"] = t.process / t.io;
 }
 
 void BM_ImportCsv(benchmark::State& state) {
   const std::string out = benchDir() + "/IMPORT.PRN";
-  qv::importCommand(importOf(fullCsv(), out), {});
+  const std::vector<std::string> args = {"import", "--force", fullCsv(), out};
+  if (runToolHere(args) < 0.0) {
+    state.SkipWithError("import failed");
+    return;
+  }
   const std::string prn = *qv::readWholeFile(out);
-  Clock::duration command{}, io{};
+  Times t;
   for (auto _ : state) {
+    const double p = runToolProcess(args);
+    const double h = runToolHere(args);
+    if (p < 0.0 || h < 0.0) {
+      state.SkipWithError("import failed");
+      return;
+    }
     const auto t0 = Clock::now();
-    qv::importCommand(importOf(fullCsv(), out), {});
-    const auto t1 = Clock::now();
     benchmark::DoNotOptimize(qv::readWholeFile(fullCsv()));
     qv::writeFileAtomically(out, prn);
-    const auto t2 = Clock::now();
-    command += t1 - t0;
-    io += t2 - t1;
+    t.io += seconds(Clock::now() - t0);
+    t.process += p;
+    t.inProcess += h;
   }
-  report(state, command, io, kDays, "import");
+  report(state, t, kDays, "import");
 }
-BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The data file holds the first 20,000 days; the CSV has all 40,000, so
 // half are compared and found held, half appended.
 void BM_AppendCsv(benchmark::State& state) {
   const std::string half = writeOnce("half.csv", historyCsv(kDays / 2));
   const std::string start = benchDir() + "/HALF.PRN";
-  qv::importCommand(importOf(half, start), {});
-  const std::string startBytes = *qv::readWholeFile(start);
   const std::string out = benchDir() + "/APPEND.PRN";
-  qv::importCommand(importOf(fullCsv(), out), {});
+  if (runToolHere({"import", "--force", half, start}) < 0.0 || runToolHere({"import", "--force", fullCsv(), out}) < 0.0) {
+    state.SkipWithError("import failed");
+    return;
+  }
+  const std::string startBytes = *qv::readWholeFile(start);
   const std::string fullBytes = *qv::readWholeFile(out);
-  Clock::duration command{}, io{};
+  const std::vector<std::string> args = {"append", out, fullCsv()};
+  Times t;
   for (auto _ : state) {
-    state.PauseTiming();
     qv::writeFileAtomically(out, startBytes);
-    state.ResumeTiming();
-    qv::AppendRequest r;
-    r.dataFile = out;
-    r.in = fullCsv();
+    const double p = runToolProcess(args);
+    qv::writeFileAtomically(out, startBytes);
+    const double h = runToolHere(args);
+    if (p < 0.0 || h < 0.0) {
+      state.SkipWithError("append failed");
+      return;
+    }
     const auto t0 = Clock::now();
-    qv::appendCommand(r, {});
-    const auto t1 = Clock::now();
     benchmark::DoNotOptimize(qv::readWholeFile(fullCsv()));
     benchmark::DoNotOptimize(qv::readWholeFile(start));
     qv::writeFileAtomically(out, fullBytes);
-    const auto t2 = Clock::now();
-    command += t1 - t0;
-    io += t2 - t1;
+    t.io += seconds(Clock::now() - t0);
+    t.process += p;
+    t.inProcess += h;
   }
-  report(state, command, io, kDays, "append");
+  report(state, t, kDays, "append");
 }
-BENCHMARK(BM_AppendCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -270,22 +270,36 @@ void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& pr
   s.history.dataBytes.assign(fileBytes.substr(0, length));
 }
 
-void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress) {
+void loadDataFile(Session& s, FileBytes&& fileBytes, const LoadProgress& progress) {
   const size_t length = loadDays(s, fileBytes, progress);
-  fileBytes.resize(length);
+  fileBytes.keep(length);
   s.history.dataBytes = std::move(fileBytes);
 }
 
-void writeDayLines(std::string& out, const DayRow& row) {
+void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress) {
+  loadDataFile(s, FileBytes(std::move(fileBytes)), progress);
+}
+
+size_t writeDayLinesInto(char* out, const DayRow& row) {
+  size_t len = 0;
   for (float v : {row.date, row.high, row.low, row.close, row.advances, row.declines}) {
-    out += formatNumber(v);
-    out += "\r\n";
+    len += formatNumberInto(out + len, v);
+    out[len++] = '\r';
+    out[len++] = '\n';
   }
+  return len;
+}
+
+void writeDayLines(std::string& out, const DayRow& row) {
+  // The day's six lines put together first and appended at once: a long
+  // file is written at a few instructions a byte.
+  char lines[kDayLinesRoom];
+  out.append(lines, writeDayLinesInto(lines, row));
 }
 
 std::string encodeDataFile(std::span<const DayRow> days) {
   std::string out;
-  out.reserve(days.size() * 56 + 1);
+  out.reserve(days.size() * kDayLinesMax + 1);
   for (const DayRow& r : days) writeDayLines(out, r);
   out += kEndOfDataMark;
   return out;

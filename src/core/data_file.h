@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/day_table.h"
+#include "core/number_format.h"
 #include "core/session.h"
 
 namespace qv {
@@ -55,6 +56,7 @@ DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& pr
 // they were.
 void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& progress);
 // The same, keeping the given bytes as the file history without a copy.
+void loadDataFile(Session& s, FileBytes&& fileBytes, const LoadProgress& progress);
 void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress);
 
 // Keeps the last n days (n rounded half away from zero) in rows 1..n and the
@@ -63,10 +65,28 @@ void applyDaysBackWindow(Session& s, float n);
 
 // The six stored fields of a day as six formatNumber lines ending CR LF.
 void writeDayLines(std::string& out, const DayRow& row);
+// The most bytes writeDayLines writes for a day (six texts of at most 14
+// characters, each with its CR LF): room reserved for n days never grows.
+inline constexpr size_t kDayLinesMax = 6 * 16;
+// writeDayLines at `out`, which has room for kDayLinesRoom bytes (the
+// numbers' digits are copied a few bytes at a time); the length written.
+inline constexpr size_t kDayLinesRoom = kDayLinesMax + kNumberTextMax;
+size_t writeDayLinesInto(char* out, const DayRow& row);
 
 // The bytes of a whole data file holding these days: their lines, then one
 // end-of-data mark.
 std::string encodeDataFile(std::span<const DayRow> days);
+// The same for days of any kind (rowOf gives each one's row), in memory
+// sized once, in pages of its own for a long history (FileBytes).
+template <class Days, class RowOf>
+FileBytes encodeDataFileBytes(const Days& days, RowOf rowOf) {
+  FileBytes out = FileBytes::withRoom(std::size(days) * kDayLinesMax + kDayLinesRoom);
+  size_t length = 0;
+  for (const auto& d : days) length += writeDayLinesInto(out.room() + length, rowOf(d));
+  out.room()[length++] = kEndOfDataMark;
+  out.keep(length);
+  return out;
+}
 
 // The first table row that the data file does not hold yet.
 int firstUnsavedRow(const Session& s);

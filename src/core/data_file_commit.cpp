@@ -137,7 +137,7 @@ void writeDataFileChange(Session& s, const DataFileChange& change) {
                        " of the file is no longer as it was");
       }
       change.apply(next, asLoaded);
-      std::string bytes = std::move(next.dataBytes);
+      std::string bytes = std::move(next.dataBytes).take();
       bytes += kEndOfDataMark;
       writeFileAtomically(name, bytes);
       bytes.pop_back();

@@ -60,7 +60,7 @@ void FileHistory::rewriteDays(size_t first, size_t count, std::span<const DayRow
 
   std::string text;
   std::vector<size_t> textEnds;
-  text.reserve(days.size() * 56);
+  text.reserve(days.size() * kDayLinesMax);
   textEnds.reserve(days.size());
   for (const DayRow& d : days) {
     writeDayLines(text, d);
@@ -83,9 +83,13 @@ void FileHistory::rewriteDays(size_t first, size_t count, std::span<const DayRow
   const size_t newEnd = textAt + text.size() - join.leftOut;
   for (size_t i = first + count; i < fileDays(); ++i) ends.push_back(dayEnd(i) - end + newEnd);
 
-  std::string piece(join.separator);
-  piece.append(text, join.leftOut);
-  dataBytes.replace(start, end - start, piece);
+  // The new bytes put together once, with room for the end-of-data mark
+  // every write adds: a long history is copied once, not again to grow.
+  const std::string_view old = dataBytes;
+  std::string bytes;
+  bytes.reserve(start + join.separator.size() + (text.size() - join.leftOut) + (old.size() - end) + 1);
+  bytes.append(old.substr(0, start)).append(join.separator).append(text, join.leftOut).append(old.substr(end));
+  dataBytes = std::move(bytes);
   dayEnds = std::move(ends);
   if (reachesEnd && !days.empty()) endsInsideField = false;  // written lines end in CR LF
 }

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "core/day_table.h"
+#include "platform/files/file_bytes.h"
 
 namespace qv {
 
 struct FileHistory {
-  std::string dataBytes;            // the file's data: its bytes before the first end-of-data mark
+  FileBytes dataBytes;              // the file's data: its bytes before the first end-of-data mark
   // Offset in dataBytes just after each day from firstListedDay on, where a
   // reader of the file finds it: after the separator that ends the day's
   // last field (and the blanks a reader skips with it). Only the last day

@@ -25,6 +25,7 @@ void chooseDataFile(Session& s);
 // Loads the data file's bytes (loadDataFile) with the running day counter,
 // "DATA NO:" and the day at (11, 32): the screen ends as if the counter had
 // been drawn after every day, also when the file ends inside a day.
+void loadShowingDayCount(Session& s, FileBytes&& fileBytes);
 void loadShowingDayCount(Session& s, std::string&& fileBytes);
 // Runs the whole program: start-up, then the menu until choice 6 (which ends
 // by throwing ProgramEnd{Quit}) or another orderly end.

@@ -7,6 +7,7 @@
 // value; no arithmetic is done in double.
 #include "core/number_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -177,74 +178,46 @@ std::string twoDigitExponent(int e) {
   return out;
 }
 
-}  // namespace
-
-// Infinity (only reachable through arithmetic without a result) shows as the
-// largest float, NaN as zero, so no such value ever reaches a screen or a file
-// as text the reader could not take back.
-std::string formatNumber(float value) {
-  if (std::isnan(value)) value = 0.0f;
-  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
-
-  // The same rules on integers, for the values nineDigits takes (nearly all
-  // a data file holds): rounding the nine digits half up at the eighth is
-  // adding 50 and dropping two.
-  uint32_t nine = 0;
-  int power = 0;
-  if (value != 0.0f && nineDigits(std::abs(value), nine, power)) {
-    uint32_t seven = (nine + 50) / 100;
-    if (seven == 10000000u) {
-      seven = 1000000u;
-      ++power;
-    }
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char digits[8];
-    for (int i = 5; i >= 1; i -= 2, seven /= 100) {
-      const uint32_t pair = seven % 100;
-      digits[i] = kPairs[2 * pair];
-      digits[i + 1] = kPairs[2 * pair + 1];
-    }
-    digits[0] = static_cast<char>('0' + seven);
-    int n = 7;
-    while (n > 1 && digits[n - 1] == '0') --n;
-    const int p = power + 1;  // digits before the point
-    char text[24];
-    int len = 0;
-    text[len++] = value < 0.0f ? '-' : ' ';
-    if (p <= 7 && n - p <= 7) {
-      if (p >= n) {
-        for (int i = 0; i < n; ++i) text[len++] = digits[i];
-        for (int i = n; i < p; ++i) text[len++] = '0';
-      } else if (p > 0) {
-        for (int i = 0; i < p; ++i) text[len++] = digits[i];
-        text[len++] = '.';
-        for (int i = p; i < n; ++i) text[len++] = digits[i];
-      } else {
-        text[len++] = '.';
-        for (int i = 0; i < -p; ++i) text[len++] = '0';
-        for (int i = 0; i < n; ++i) text[len++] = digits[i];
-      }
-    } else {
-      text[len++] = digits[0];
-      if (n > 1) {
-        text[len++] = '.';
-        for (int i = 1; i < n; ++i) text[len++] = digits[i];
-      }
-      const int e = p - 1;
-      text[len++] = 'E';
-      text[len++] = e < 0 ? '-' : '+';
-      const int a = std::abs(e);
-      if (a >= 100) text[len++] = static_cast<char>('0' + a / 100);
-      text[len++] = static_cast<char>('0' + a / 10 % 10);
-      text[len++] = static_cast<char>('0' + a % 10);
-    }
-    text[len++] = ' ';
-    return std::string(text, static_cast<size_t>(len));
+// Writes `count` digits of `value` (below 10^count) at `out`, leading zeros included
+// (the way on big-endian machines).
+[[maybe_unused]] void writeDigits(char* out, uint32_t value, int count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int i = count;
+  while (i >= 2) {
+    const uint32_t pair = value % 100;
+    value /= 100;
+    i -= 2;
+    std::memcpy(out + i, kPairs + 2 * pair, 2);
   }
+  if (i == 1) out[0] = static_cast<char>('0' + value);
+}
 
+int digitCount(uint32_t v) {
+  return 1 + (v >= 10u) + (v >= 100u) + (v >= 1000u) + (v >= 10000u) + (v >= 100000u) + (v >= 1000000u);
+}
+
+// The eight decimal digits of v (below 10^8, leading zeros included) as
+// the bytes of a word, the first digit in its lowest byte (as memory holds
+// them on a little-endian machine), each byte 0..9: the number split in
+// halves, quarters and digits with multiplications that stay within their
+// lanes (x * 5243 >> 19 is x / 100 below 43699, x * 103 >> 10 is x / 10
+// below 179).
+uint64_t digitBytes(uint32_t v) {
+  const uint64_t halves = (v / 10000) | (static_cast<uint64_t>(v % 10000) << 32);
+  const uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007Full;
+  const uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
+  const uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000Full;
+  return tens | ((quarters - tens * 10) << 8);
+}
+
+constexpr uint64_t kAsciiZeros = 0x3030303030303030ull;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// Infinity and NaN are already mapped to values.
+std::string formatByDecimal(float value) {
   std::string out(1, value < 0.0f ? '-' : ' ');
   Decimal d = decimalOf(std::abs(value));
   roundDigits(d, 7);
@@ -277,6 +250,146 @@ std::string formatNumber(float value) {
   out += ' ';
   return out;
 }
+
+float printable(float value) {
+  if (std::isnan(value)) return 0.0f;
+  if (std::isinf(value)) return std::copysign(std::numeric_limits<float>::max(), value);
+  return value;
+}
+
+// Writes at `text` + `len` the text of seven significant digits (`seven`,
+// 10^6 .. 10^7 - 1) with `p` of them before the decimal point, and the
+// trailing blank; the new length. Runs of up to seven characters are
+// copied eight at a time (the text has room), from digit and zero strings
+// padded to match.
+size_t writeSevenDigits(char* text, size_t len, uint32_t seven, int p) {
+  char digits[16] = {};
+  int n = 7;
+  if constexpr (kLittleEndian) {
+    // digitBytes(seven) holds a leading 0 and then the seven digits;
+    // trailing zeros are the highest zero bytes.
+    const uint64_t d = digitBytes(seven) >> 8;
+    n = 8 - std::countl_zero(d) / 8;
+    const uint64_t ascii = d + (kAsciiZeros >> 8);
+    std::memcpy(digits, &ascii, 8);
+  } else {
+    writeDigits(digits, seven, 7);
+    while (n > 1 && digits[n - 1] == '0') --n;
+  }
+  static constexpr char kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+  auto put = [&](const char* from, int count) {
+    std::memcpy(text + len, from, 8);
+    len += static_cast<size_t>(count);
+  };
+  if (p <= 7 && n - p <= 7) {
+    if (p >= n) {
+      put(digits, n);
+      put(kZeros, p - n);
+    } else if (p > 0) {
+      put(digits, p);
+      text[len++] = '.';
+      put(digits + p, n - p);
+    } else {
+      text[len++] = '.';
+      put(kZeros, -p);
+      put(digits, n);
+    }
+  } else {
+    text[len++] = digits[0];
+    if (n > 1) {
+      text[len++] = '.';
+      put(digits + 1, n - 1);
+    }
+    const int e = p - 1;
+    text[len++] = 'E';
+    text[len++] = e < 0 ? '-' : '+';
+    const int a = std::abs(e);
+    if (a >= 100) text[len++] = static_cast<char>('0' + a / 100);
+    text[len++] = static_cast<char>('0' + a / 10 % 10);
+    text[len++] = static_cast<char>('0' + a % 10);
+  }
+  text[len++] = ' ';
+  return len;
+}
+
+// Rounding nine significant digits half up at the eighth is adding 50 and
+// dropping two; a carry into an eighth digit is one more before the point.
+size_t writeNineDigitsRounded(char* text, size_t len, uint64_t nine, int p) {
+  auto seven = static_cast<uint32_t>((nine + 50) / 100);
+  if (seven == 10000000u) {
+    seven = 1000000u;
+    ++p;
+  }
+  return writeSevenDigits(text, len, seven, p);
+}
+
+}  // namespace
+
+// Infinity (only reachable through arithmetic without a result) shows as the
+// largest float, NaN as zero, so no such value ever reaches a screen or a file
+// as text the reader could not take back.
+std::string formatNumber(float value) {
+  char text[kNumberTextMax];
+  return std::string(text, formatNumberInto(text, value));
+}
+
+// Quicker ways give the general way's text for nearly every value a data
+// file holds, without building a digit string; formatNumberByDecimal is that
+// general way, kept for every other value and for checking these against.
+size_t formatNumberInto(char* text, float value) {
+  value = printable(value);
+  const float magnitude = std::abs(value);
+  size_t len = 0;
+  text[len++] = value < 0.0f ? '-' : ' ';
+
+  if (magnitude >= 1.0f && magnitude < 1e7f) {
+    const auto whole = static_cast<uint32_t>(magnitude);
+    const int d = digitCount(whole);  // digits before the point
+    // A whole number (a date, a count of issues) is its own seven-digit text.
+    if (static_cast<float>(whole) == magnitude) {
+      if constexpr (kLittleEndian) {
+        const uint64_t ascii = (digitBytes(whole) + kAsciiZeros) >> (8 * (8 - d));  // its d digits
+        std::memcpy(text + len, &ascii, 8);
+      } else {
+        writeDigits(text + len, whole, d);
+      }
+      len += static_cast<size_t>(d);
+      text[len++] = ' ';
+      return len;
+    }
+    // A price: 10^(d-1) <= value < 10^d, so its nine digits are value x
+    // 10^(9-d), found as nineDigits finds them: the float is m x 2^-k
+    // (1 <= k <= 23 here), m x 10^(9-d) fits in 64 bits, and the bits shifted
+    // out decide the rounding, ties to even.
+    uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+    const int k = 150 - static_cast<int>(bits >> 23);
+    static constexpr uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                          100000000ull};
+    const uint64_t scaled = m * kPow10[9 - d];
+    uint64_t nine = scaled >> k;
+    const uint64_t rest = scaled & ((uint64_t{1} << k) - 1);
+    const uint64_t half = uint64_t{1} << (k - 1);
+    if (rest > half || (rest == half && (nine & 1u) != 0)) ++nine;
+    return writeNineDigitsRounded(text, len, nine, d);
+  }
+  if (magnitude == 0.0f) {
+    text[len++] = '0';
+    text[len++] = ' ';
+    return len;
+  }
+
+  uint32_t nine = 0;
+  int power = 0;
+  if (nineDigits(magnitude, nine, power)) return writeNineDigitsRounded(text, len, nine, power + 1);
+
+  const std::string general = formatByDecimal(value);
+  std::memcpy(text, general.data(), general.size());
+  return general.size();
+}
+
+std::string formatNumberByDecimal(float value) { return formatByDecimal(printable(value)); }
 
 // Texts longer than 12 characters (magnitudes from 1E9 up) keep the "%" form:
 // the whole text, unpadded, so the value is never cut.

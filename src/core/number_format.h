@@ -1,5 +1,6 @@
 // The number rules shared by the screen and the data file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,14 @@ namespace qv {
 // Sign position, at most 7 significant digits, one trailing space.
 // Infinity shows as the largest float of its sign, NaN as 0.
 std::string formatNumber(float value);
+// The room formatNumberInto needs: its texts are at most 14 characters
+// (" 1.234567E-45 "), and it copies digits eight at a time.
+inline constexpr size_t kNumberTextMax = 24;
+// formatNumber's text written at `text` (kNumberTextMax bytes of room); its length.
+size_t formatNumberInto(char* text, float value);
+// The same text by the general way, from a printf-style digit string: what
+// the quicker ways of formatNumber are checked against.
+std::string formatNumberByDecimal(float value);
 // The 8-character "#####.##" chart field; "%" and the unpadded text on overflow.
 std::string formatPriceField(float value);
 // Nearest integer, halves away from zero, as a 16-bit signed integer.

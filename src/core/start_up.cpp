@@ -1,5 +1,6 @@
 // Start-up: the title screen, the data file question, loading with its
 // running day counter, and the days-back window.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,7 +91,9 @@ void chooseDataFile(Session& s) {
   name = answer.empty() ? std::string(kDefaultDataFile) : std::move(answer);
 }
 
-void loadShowingDayCount(Session& s, std::string&& fileBytes) {
+void loadShowingDayCount(Session& s, std::string&& fileBytes) { loadShowingDayCount(s, FileBytes(std::move(fileBytes))); }
+
+void loadShowingDayCount(Session& s, FileBytes&& fileBytes) {
   RunningCount counter(s.console, drawDayCount);
   try {
     loadDataFile(s, std::move(fileBytes), [&counter](int day) { counter.count(day); });
@@ -112,9 +115,9 @@ void startUp(Session& s) {
   c.lineEnd();
   // The name is typed in code page 437; the file system's names are UTF-8.
   const std::string file = cp437ToUtf8(s.days.dataFileName);
-  auto bytes = readOrdinaryFile(file);
+  std::optional<FileBytes> bytes = readFileBytes(file, true);
   if (!bytes) failNotFound(file);
-  const bool noData = bytes->empty() || bytes->front() == kEndOfDataMark;
+  const bool noData = bytes->empty() || bytes->view().front() == kEndOfDataMark;
   try {
     loadShowingDayCount(s, std::move(*bytes));
   } catch (ProgramEnd& e) {

@@ -12,6 +12,7 @@
 #include "tool/csv_values.h"
 #include "tool/date_cells.h"
 #include "tool/date_placement.h"
+#include "tool/plain_csv.h"
 #include "tool/plausible_day.h"
 
 namespace qv {
@@ -39,15 +40,9 @@ std::string linesList(const std::vector<int>& lines) {
   return s;
 }
 
-// A day as read from one file: its date and the values of its fields.
-struct ReadDay {
-  CalendarDate date;
-  int line = 0;
-  std::array<float, kFieldCount> value{};
-};
-
+// The days of one file: date, line and, in the row, the values read.
 struct ReadFile {
-  std::vector<ReadDay> days;  // oldest first
+  std::vector<ImportedDay> days;  // oldest first
   std::vector<std::string> notes;
   CsvTable table;
 };
@@ -87,8 +82,23 @@ bool newestFirst(const std::vector<WrittenDate>& w) {
 
 // `needed` fields must have a column; the values of `wanted` ones are read where they have one.
 ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<bool, kFieldCount> needed,
-                  std::array<bool, kFieldCount> wanted) {
+                  std::array<bool, kFieldCount> wanted, bool plainRows) {
   ReadFile out;
+  if (plainRows && o.dateFormat.empty()) {
+    // Most downloads are plain: read in one pass, and only what is unusual
+    // through the table of cells below. The columns are found as below,
+    // with the same errors.
+    if (std::optional<CsvColumns> columns = findCsvColumns(bytes, o.layout, needed)) {
+      std::array<bool, kFieldCount> values{};
+      for (int f = kHigh; f < kFieldCount; ++f)
+        values[static_cast<size_t>(f)] = columns->table.has(static_cast<Field>(f)) && wanted[static_cast<size_t>(f)];
+      if (std::optional<std::vector<ImportedDay>> days = readPlainRows(*columns, values, o.decimalComma)) {
+        out.days = std::move(*days);
+        out.table = std::move(columns->table);
+        return out;
+      }
+    }
+  }
   out.table = readCsvTable(bytes, o.layout, needed);
   CsvTable& t = out.table;
   std::vector<CsvRow>& rows = t.rows;
@@ -141,24 +151,24 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
 
   out.days.resize(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    ReadDay& d = out.days[i];
+    ImportedDay& d = out.days[i];
     d.line = rows[i].line;
     if (!placed.dates[i])  // 29 February of year 00 read in the 1900s
       throw CsvError(d.line, dateColumn, "date", quoted(rows[i].cells[kDate]) + " is not a date of 1900-2099");
     d.date = *placed.dates[i];
     for (int f = kHigh; f < kFieldCount; ++f)
       if (t.has(static_cast<Field>(f)) && wanted[static_cast<size_t>(f)])
-        d.value[static_cast<size_t>(f)] = cellValue(rows[i], static_cast<Field>(f), t.column[static_cast<size_t>(f)], o);
+        storedField(d.row, static_cast<Field>(f)) = cellValue(rows[i], static_cast<Field>(f), t.column[static_cast<size_t>(f)], o);
   }
 
-  if (o.sort) std::stable_sort(out.days.begin(), out.days.end(), [](const ReadDay& a, const ReadDay& b) { return a.date < b.date; });
+  if (o.sort) std::stable_sort(out.days.begin(), out.days.end(), [](const ImportedDay& a, const ImportedDay& b) { return a.date < b.date; });
   for (size_t i = 1; i < out.days.size(); ++i) {
-    const ReadDay& prev = out.days[i - 1];
-    const ReadDay& d = out.days[i];
+    const ImportedDay& prev = out.days[i - 1];
+    const ImportedDay& d = out.days[i];
     if (d.date == prev.date) {
       // After a sort or a reversal, name the later line, as the file's order would.
-      const ReadDay& later = d.line > prev.line ? d : prev;
-      const ReadDay& earlier = d.line > prev.line ? prev : d;
+      const ImportedDay& later = d.line > prev.line ? d : prev;
+      const ImportedDay& earlier = d.line > prev.line ? prev : d;
       throw CsvError(later.line, dateColumn, "date",
                      isoText(later.date) + " is the date of line " + std::to_string(earlier.line) + " too");
     }
@@ -185,33 +195,30 @@ std::string yymmddAcrossCenturiesNote() {
          "(2000-01-03 is 103); --century writes CYYMMDD numbers that do";
 }
 
-CsvImport importCsv(std::string_view bytes, const CsvImportOptions& o, std::optional<std::string_view> breadth) {
+namespace {
+
+CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, std::optional<std::string_view> breadth,
+                           bool plainRows) {
   const bool ownBreadth = !breadth;
   const bool breadthNeeded = ownBreadth && !o.noBreadth;
   CsvImportOptions po = o;
   if (breadth) po.layout.columnHeaders[kAdvances] = po.layout.columnHeaders[kDeclines] = "";
   // With --no-breadth a breadth column the file has is still read.
   ReadFile prices = readFile(bytes, po, {true, true, true, true, breadthNeeded, breadthNeeded},
-                             {true, true, true, true, ownBreadth, ownBreadth});
+                             {true, true, true, true, ownBreadth, ownBreadth}, plainRows);
   CsvImport out;
   for (std::string& n : prices.notes) out.notes.push_back({0, std::move(n)});
   const CsvTable& pt = prices.table;
 
-  std::vector<ReadDay> kept;
-  kept.reserve(prices.days.size());
-  for (const ReadDay& d : prices.days)
-    if (o.stretch.holds(d.date)) kept.push_back(d);
-  if (kept.empty())
-    throw CsvError(0, 0, {},
-                   "no day " + o.stretch.text() + ": the file runs from " + isoText(prices.days.front().date) + " to " +
-                       isoText(prices.days.back().date));
-
-  out.days.resize(kept.size());
-  for (size_t i = 0; i < kept.size(); ++i) {
-    out.days[i].date = kept[i].date;
-    out.days[i].line = kept[i].line;
-    std::array<float, kFieldCount> v = kept[i].value;
-    out.days[i].row = storedDay(dateNumber(kept[i].date, o.century), v[kHigh], v[kLow], v[kClose], v[kAdvances], v[kDeclines]);
+  const CalendarDate firstDay = prices.days.front().date, lastDay = prices.days.back().date;
+  out.days = std::move(prices.days);
+  if (o.stretch.any()) std::erase_if(out.days, [&](const ImportedDay& d) { return !o.stretch.holds(d.date); });
+  if (out.days.empty())
+    throw CsvError(0, 0, {}, "no day " + o.stretch.text() + ": the file runs from " + isoText(firstDay) + " to " + isoText(lastDay));
+  // The days as stored, where they were read.
+  for (ImportedDay& d : out.days) {
+    const DayRow& v = d.row;
+    d.row = storedDay(dateNumber(d.date, o.century), v.high, v.low, v.close, v.advances, v.declines);
   }
 
   bool breadthChecked = ownBreadth && (pt.has(kAdvances) || pt.has(kDeclines));
@@ -223,13 +230,13 @@ CsvImport importCsv(std::string_view bytes, const CsvImportOptions& o, std::opti
     bo.layout.columns.clear();
     ReadFile b;
     try {
-      b = readFile(*breadth, bo, {true, false, false, false, true, true}, {true, false, false, false, true, true});
+      b = readFile(*breadth, bo, {true, false, false, false, true, true}, {true, false, false, false, true, true}, plainRows);
     } catch (CsvError& e) {
       throw e.inFile(1);
     }
     for (std::string& n : b.notes) out.notes.push_back({1, std::move(n)});
-    std::map<CalendarDate, const ReadDay*> byDate;
-    for (const ReadDay& d : b.days) byDate.emplace(d.date, &d);
+    std::map<CalendarDate, const ImportedDay*> byDate;
+    for (const ImportedDay& d : b.days) byDate.emplace(d.date, &d);
     std::vector<CalendarDate> missing;
     for (ImportedDay& d : out.days) {
       const auto it = byDate.find(d.date);
@@ -238,8 +245,8 @@ CsvImport importCsv(std::string_view bytes, const CsvImportOptions& o, std::opti
         continue;
       }
       d.breadthLine = it->second->line;
-      d.row = storedDay(d.row.date, d.row.high, d.row.low, d.row.close, it->second->value[kAdvances],
-                        it->second->value[kDeclines]);
+      d.row = storedDay(d.row.date, d.row.high, d.row.low, d.row.close, it->second->row.advances,
+                        it->second->row.declines);
       byDate.erase(it);
     }
     std::vector<CalendarDate> unused;
@@ -272,6 +279,16 @@ CsvImport importCsv(std::string_view bytes, const CsvImportOptions& o, std::opti
   if (!o.century && out.days.front().date.year < 2000 && out.days.back().date.year >= 2000)
     out.notes.push_back({0, yymmddAcrossCenturiesNote()});
   return out;
+}
+
+}  // namespace
+
+CsvImport importCsv(std::string_view bytes, const CsvImportOptions& o, std::optional<std::string_view> breadth) {
+  return importCsvReading(bytes, o, breadth, true);
+}
+
+CsvImport importCsvThroughTable(std::string_view bytes, const CsvImportOptions& o, std::optional<std::string_view> breadth) {
+  return importCsvReading(bytes, o, breadth, false);
 }
 
 }  // namespace qv

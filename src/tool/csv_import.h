@@ -35,6 +35,18 @@ struct ImportedDay {
   int breadthLine = 0;   // its line in the breadth file, 0 without one
 };
 
+// The stored field `f` of a row (kDate: its date number).
+inline float& storedField(DayRow& row, Field f) {
+  switch (f) {
+    case kDate: return row.date;
+    case kHigh: return row.high;
+    case kLow: return row.low;
+    case kClose: return row.close;
+    case kAdvances: return row.advances;
+    default: return row.declines;
+  }
+}
+
 // A note or warning, and which file it is about (0 the CSV, 1 the breadth file).
 struct ImportMessage {
   int file = 0;
@@ -51,6 +63,11 @@ struct CsvImport {
 // `breadth`, advances and declines come from that CSV, joined by date.
 CsvImport importCsv(std::string_view bytes, const CsvImportOptions& options,
                     std::optional<std::string_view> breadth = std::nullopt);
+
+// importCsv with every file read through the table of cells, none in the
+// one pass of plain rows (plain_csv.h): what that pass is checked against.
+CsvImport importCsvThroughTable(std::string_view bytes, const CsvImportOptions& options,
+                                std::optional<std::string_view> breadth = std::nullopt);
 
 // The note for days numbered YYMMDD from the 1900s into the 2000s, whose
 // numbers then no longer rise (991231, then 103).

@@ -101,6 +101,9 @@ size_t afterLineEnd(std::string_view bytes, size_t pos) {
 CsvRecordReader::CsvRecordReader(std::string_view bytes, char separator)
     : bytes_(withoutByteOrderMark(bytes)), separator_(separator) {}
 
+CsvRecordReader::CsvRecordReader(std::string_view bytes, char separator, size_t pos, int line)
+    : bytes_(withoutByteOrderMark(bytes)), separator_(separator), pos_(pos), line_(line) {}
+
 bool CsvRecordReader::next(int& line, std::span<const std::string_view>& fields) {
   while (pos_ < bytes_.size()) {
     ++line_;

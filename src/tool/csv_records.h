@@ -28,8 +28,16 @@ struct CsvRecord {
 class CsvRecordReader {
  public:
   CsvRecordReader(std::string_view bytes, char separator);
+  // Reads on from `pos` of the bytes after the byte-order mark, the lines
+  // before it numbered up to `line`, as a reader that had stopped there.
+  CsvRecordReader(std::string_view bytes, char separator, size_t pos, int line);
   // The next record's line number and fields; false at the end.
   bool next(int& line, std::span<const std::string_view>& fields);
+  // Where the next line starts in the bytes after the byte-order mark, and
+  // the number of the line read last.
+  size_t position() const { return pos_; }
+  int lineNumber() const { return line_; }
+  std::string_view bytes() const { return bytes_; }
   // Moves the storage of unquoted fields out, to keep them past the reader.
   std::deque<std::string> takeUnquoted() { return std::move(unquoted_); }
 

@@ -123,72 +123,84 @@ std::string separatorName(char separator) {
   }
 }
 
-CsvTable readCsvTable(std::string_view bytes, const CsvLayoutOptions& o, std::array<bool, kFieldCount> needed) {
-  CsvTable t;
+std::optional<CsvColumns> findCsvColumns(std::string_view bytes, const CsvLayoutOptions& o,
+                                         std::array<bool, kFieldCount> needed) {
+  CsvColumns c;
+  CsvTable& t = c.table;
   t.separator = tellSeparator(bytes, o);
   const bool named = o.columns.empty();
   std::vector<std::string> names = o.columns;
   int headerLine = 0;
-  Layout l;
-  bool laidOut = false;
-  size_t records = 0;
+  CsvRecordReader reader(bytes, t.separator);
+  if (named) {
+    int line = 0;
+    std::span<const std::string_view> fields;
+    if (!reader.next(line, fields)) return std::nullopt;
+    names.assign(fields.begin(), fields.end());
+    headerLine = line;
+  }
+  const Layout l = layoutOf(names, headerLine, o, !named);
+  for (int f = kDate; f < kFieldCount; ++f) {
+    if (!needed[static_cast<size_t>(f)] || l.column[static_cast<size_t>(f)] >= 0) continue;
+    const Field field = static_cast<Field>(f);
+    std::string what;
+    if (named && looksLikeData(names)) {
+      what = "this line holds values, not column names: name the columns with --columns (for example "
+             "--columns date,open,high,low,close,volume)";
+    } else {
+      what = std::string(named ? "the header" : "--columns") + " has no \"" + kFieldNames[static_cast<size_t>(f)] +
+             "\" column (nor " + std::string(otherSpellings(field)) + ")";
+      if (const std::string likely = likelyColumn(field, names); !likely.empty())
+        what += "; if \"" + likely + "\" is the close, give --column close=" + likely;
+      else if (field == kAdvances || field == kDeclines)
+        what += "; --breadth FILE takes the breadth from a file of its own, --no-breadth writes 0";
+      else if (named)
+        what += "; --column " + std::string(kFieldNames[static_cast<size_t>(f)]) + "=NAME names its column";
+      if (named && names.size() == 1) what += " (is the separator " + separatorName(t.separator) + "? --separator)";
+    }
+    throw CsvError(headerLine, 0, {}, what);
+  }
+  for (int f = kDate; f < kFieldCount; ++f) {
+    t.column[static_cast<size_t>(f)] = l.column[static_cast<size_t>(f)] + 1;
+    t.header[static_cast<size_t>(f)] = l.header[static_cast<size_t>(f)];
+  }
+  c.index = l.column;
+  c.width = l.width;
+  c.headerLine = headerLine;
+  c.rowsAt = reader.position();
+  c.linesBefore = reader.lineNumber();
+  c.rows = reader.bytes().substr(c.rowsAt);
+  return c;
+}
+
+CsvTable readCsvTable(std::string_view bytes, const CsvLayoutOptions& o, std::array<bool, kFieldCount> needed) {
+  std::optional<CsvColumns> found = findCsvColumns(bytes, o, needed);
+  if (!found) throw CsvError(1, 0, {}, "the file is empty: a header line and at least one day are needed");
+  const CsvColumns& c = *found;
+  CsvTable t = std::move(found->table);
+  const bool named = o.columns.empty();
+  size_t records = named ? 1 : 0;  // the header
   t.rows.reserve(bytes.size() / 48 + 1);
 
-  auto layOut = [&] {
-    l = layoutOf(names, headerLine, o, !named);
-    laidOut = true;
-    for (int f = kDate; f < kFieldCount; ++f) {
-      if (!needed[static_cast<size_t>(f)] || l.column[static_cast<size_t>(f)] >= 0) continue;
-      const Field field = static_cast<Field>(f);
-      std::string what;
-      if (named && looksLikeData(names)) {
-        what = "this line holds values, not column names: name the columns with --columns (for example "
-               "--columns date,open,high,low,close,volume)";
-      } else {
-        what = std::string(named ? "the header" : "--columns") + " has no \"" + kFieldNames[static_cast<size_t>(f)] +
-               "\" column (nor " + std::string(otherSpellings(field)) + ")";
-        if (const std::string likely = likelyColumn(field, names); !likely.empty())
-          what += "; if \"" + likely + "\" is the close, give --column close=" + likely;
-        else if (field == kAdvances || field == kDeclines)
-          what += "; --breadth FILE takes the breadth from a file of its own, --no-breadth writes 0";
-        else if (named)
-          what += "; --column " + std::string(kFieldNames[static_cast<size_t>(f)]) + "=NAME names its column";
-        if (named && names.size() == 1) what += " (is the separator " + separatorName(t.separator) + "? --separator)";
-      }
-      throw CsvError(headerLine, 0, {}, what);
-    }
-    for (int f = kDate; f < kFieldCount; ++f) {
-      t.column[static_cast<size_t>(f)] = l.column[static_cast<size_t>(f)] + 1;
-      t.header[static_cast<size_t>(f)] = l.header[static_cast<size_t>(f)];
-    }
-  };
-  if (!named) layOut();
-
-  CsvRecordReader reader(bytes, t.separator);
+  CsvRecordReader reader(bytes, t.separator, c.rowsAt, c.linesBefore);
   int line = 0;
   std::span<const std::string_view> fields;
   while (reader.next(line, fields)) {
     ++records;
-    if (!laidOut) {
-      names.assign(fields.begin(), fields.end());
-      headerLine = line;
-      layOut();
-      continue;
-    }
     const size_t have = fields.size();
     // Extra cells are refused unless empty (a separator at the end of each row).
-    for (size_t i = l.width; i < have; ++i)
+    for (size_t i = c.width; i < have; ++i)
       if (!fields[i].empty())
-        throw CsvError(line, static_cast<int>(l.width) + 1, {},
+        throw CsvError(line, static_cast<int>(c.width) + 1, {},
                        std::to_string(have) + " fields where the " + (named ? "header" : "--columns list") +
-                           " has " + std::to_string(l.width));
+                           " has " + std::to_string(c.width));
     CsvRow row;
     row.line = line;
     bool anyValue = false;
     for (int f = kDate; f < kFieldCount; ++f) {
-      const int c = l.column[static_cast<size_t>(f)];
-      if (c < 0 || static_cast<size_t>(c) >= have) continue;
-      const std::string_view cell = fields[static_cast<size_t>(c)];
+      const int col = c.index[static_cast<size_t>(f)];
+      if (col < 0 || static_cast<size_t>(col) >= have) continue;
+      const std::string_view cell = fields[static_cast<size_t>(col)];
       if (f != kDate && !anyValue && !isNullCell(cell)) anyValue = true;
       row.cells[static_cast<size_t>(f)] = cell;
     }
@@ -197,17 +209,17 @@ CsvTable readCsvTable(std::string_view bytes, const CsvLayoutOptions& o, std::ar
       continue;
     }
     for (int f = kDate; f < kFieldCount; ++f) {
-      const int c = l.column[static_cast<size_t>(f)];
-      if (c >= 0 && static_cast<size_t>(c) >= have)
-        throw CsvError(line, c + 1, kFieldNames[static_cast<size_t>(f)],
+      const int col = c.index[static_cast<size_t>(f)];
+      if (col >= 0 && static_cast<size_t>(col) >= have)
+        throw CsvError(line, col + 1, kFieldNames[static_cast<size_t>(f)],
                        "missing: the line has " + std::to_string(have) + " fields, the " +
-                           (named ? "header " : "--columns list ") + std::to_string(l.width));
+                           (named ? "header " : "--columns list ") + std::to_string(c.width));
     }
     t.rows.push_back(row);
   }
   t.unquoted = reader.takeUnquoted();
   if (records == 0) throw CsvError(1, 0, {}, "the file is empty: a header line and at least one day are needed");
-  if (named && records == 1) throw CsvError(headerLine, 0, {}, "the header is not followed by any day");
+  if (named && records == 1) throw CsvError(c.headerLine, 0, {}, "the header is not followed by any day");
   return t;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,21 @@ struct CsvTable {
   char separator = ',';
   bool has(Field f) const { return column[static_cast<size_t>(f)] > 0; }
 };
+
+// The columns of a CSV file and where its rows begin: readCsvTable's
+// reading of the separator and the column names, with the same errors.
+// nullopt for a file with column names but no line at all.
+struct CsvColumns {
+  CsvTable table;                          // separator, column and header; no rows
+  std::array<int, kFieldCount> index{};    // 0-based column of each field, -1 when none
+  size_t width = 0;                        // fields a row may have
+  int headerLine = 0;                      // 0 without a line of names (--columns)
+  size_t rowsAt = 0;                       // where the rows start, after a byte-order mark
+  int linesBefore = 0;                     // the lines before them
+  std::string_view rows;                   // the bytes from there on
+};
+std::optional<CsvColumns> findCsvColumns(std::string_view bytes, const CsvLayoutOptions& options,
+                                         std::array<bool, kFieldCount> needed);
 
 // The fields in `needed` must have a column; others are taken when there.
 // The rows' cells point into `bytes`, which must outlive the table.

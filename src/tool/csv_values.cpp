@@ -23,40 +23,61 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<float> plainDecimal(std::string_view t, char point) {
+// [-]digits[.digits] at the start of `t`: `length` is how far it reaches
+// (its digits, point and sign, even where too many of them make it no
+// plain decimal).
+std::optional<float> leadingDecimal(std::string_view t, char point, size_t& length) {
   static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const size_t n = t.size();
   size_t i = 0;
-  const bool negative = !t.empty() && t[0] == '-';
+  const bool negative = n > 0 && t[0] == '-';
   if (negative) ++i;
   uint32_t digits = 0;
   int significant = 0, decimals = 0;
-  bool seenPoint = false, anyDigit = false;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (isDigit(c)) {
+  bool anyDigit = false;
+  // The digits before the point, then those after it; leading zeros are
+  // not significant.
+  for (int part = 0; part < 2; ++part) {
+    if (part == 1) {
+      if (i == n || t[i] != point) break;
+      ++i;
+    }
+    for (; i < n; ++i) {
+      const auto d = static_cast<uint32_t>(static_cast<unsigned char>(t[i]) - '0');
+      if (d > 9) break;
       anyDigit = true;
-      if (seenPoint) ++decimals;
-      if (digits == 0 && c == '0') continue;
-      if (++significant > 7) return std::nullopt;
-      digits = digits * 10 + static_cast<uint32_t>(c - '0');
-    } else if (c == point && !seenPoint) {
-      seenPoint = true;
-    } else {
-      return std::nullopt;
+      decimals += part;
+      if ((digits | d) == 0) continue;
+      if (++significant > 7) {
+        length = i;
+        return std::nullopt;
+      }
+      digits = digits * 10 + d;
     }
   }
+  length = i;
   if (!anyDigit || decimals > 10) return std::nullopt;
   const float v = static_cast<float>(digits) / kPowersOfTen[decimals];
   return negative && v != 0.0f ? -v : v;
 }
 
+std::optional<float> plainDecimal(std::string_view t, char point) {
+  size_t length = 0;
+  const std::optional<float> v = leadingDecimal(t, point, length);
+  return length == t.size() ? v : std::nullopt;
+}
+
 }  // namespace
 
-std::optional<float> parseCsvNumber(std::string_view t, bool decimalComma) {
-  // Most cells are plain decimals of at most seven digits: those digits and
-  // the power of ten are exact floats, so one division rounds correctly, to
-  // the float from_chars would give.
-  if (const std::optional<float> plain = plainDecimal(t, decimalComma ? ',' : '.')) return plain;
+std::optional<float> leadingPlainDecimal(std::string_view text, bool decimalComma, size_t& length) {
+  return leadingDecimal(text, decimalComma ? ',' : '.', length);
+}
+
+namespace {
+
+// Every other number, through from_chars once its grouping is checked and
+// taken out; kept out of line so the common case stays a short call.
+[[gnu::noinline]] std::optional<float> groupedNumber(std::string_view t, bool decimalComma) {
   const char point = decimalComma ? ',' : '.';
   const char comma = decimalComma ? '.' : ',';
   std::string plain;
@@ -107,6 +128,16 @@ std::optional<float> parseCsvNumber(std::string_view t, bool decimalComma) {
   const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v, std::chars_format::general);
   if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+}  // namespace
+
+std::optional<float> parseCsvNumber(std::string_view t, bool decimalComma) {
+  // Most cells are plain decimals of at most seven digits: those digits and
+  // the power of ten are exact floats, so one division rounds correctly, to
+  // the float from_chars would give.
+  if (const std::optional<float> plain = plainDecimal(t, decimalComma ? ',' : '.')) return plain;
+  return groupedNumber(t, decimalComma);
 }
 
 bool looksLikeDecimalComma(std::string_view t) {

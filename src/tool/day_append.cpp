@@ -5,8 +5,8 @@
 // other day's bytes, as the workstation's writes do.
 #include "tool/day_append.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
 #include <span>
 
 #include "core/file_history.h"
@@ -34,8 +34,9 @@ std::string differing(const DayRow& a, const DayRow& b, bool first) {
 
 bool sameValues(const DayRow& a, const DayRow& b) {
   const auto va = valuesOf(a), vb = valuesOf(b);
+  // Equal floats have one text; only others need theirs compared.
   for (size_t i = 0; i < va.size(); ++i)
-    if (valueText(va[i]) != valueText(vb[i])) return false;
+    if (va[i] != vb[i] && valueText(va[i]) != valueText(vb[i])) return false;
   return true;
 }
 
@@ -66,8 +67,13 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
                                   ", then " + isoText(*p.dates[i]) + ")" + kMend);
   }
   const CalendarDate last = *p.dates.back();
-  std::map<CalendarDate, size_t> held;
-  for (size_t i = 0; i < file.size(); ++i) held.emplace(*p.dates[i], i);
+  // The file's dates rise (as checked above), so a held day is found by halving.
+  const auto heldDay = [&p](const CalendarDate& d) -> std::optional<size_t> {
+    const auto it = std::lower_bound(p.dates.begin(), p.dates.end(), d,
+                                     [](const std::optional<CalendarDate>& a, const CalendarDate& b) { return *a < b; });
+    if (it == p.dates.end() || **it != d) return std::nullopt;
+    return static_cast<size_t>(it - p.dates.begin());
+  };
 
   // A file that numbers days of the 2000s YYMMDD places them by its order;
   // a CYYMMDD date among them would make them the 1900s.
@@ -89,13 +95,13 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
     DayRow row = d.row;
     row.date = dateNumber(d.date, century);
     if (!(last < d.date)) {
-      const auto it = held.find(d.date);
-      if (it == held.end()) {
+      const std::optional<size_t> held = heldDay(d.date);
+      if (!held) {
         listUpTo(gaps, isoText(d.date) + placed(o.unit, d.line) + " is older than the file's last day, " +
                            isoText(last) + ", and not in the file", gapCount);
         continue;
       }
-      const DayRow& old = file.file.days[it->second];
+      const DayRow& old = file.file.days[*held];
       if (sameValues(old, row)) {
         ++out.held;
         continue;
@@ -106,7 +112,7 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
                  conflictCount);
         continue;
       }
-      next.rewriteDays(it->second, 1, std::span<const DayRow>(&row, 1));
+      next.rewriteDays(*held, 1, std::span<const DayRow>(&row, 1));
       ++out.replaced;
       continue;
     }
@@ -137,7 +143,7 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   if (out.added > 0 || out.replaced > 0) {
     // Their lines go exactly where the data end, as the workstation appends.
     next.appendDays(added);
-    out.bytes = std::move(next.dataBytes);
+    out.bytes = std::move(next.dataBytes).take();
     out.bytes += kEndOfDataMark;
   }
   return out;

@@ -61,8 +61,8 @@ std::vector<std::string> inputsOf(const std::string& in, const std::string& brea
 }
 
 // The breadth file's bytes, or none when there is no breadth file.
-std::string breadthInput(const std::string& breadthName) {
-  return breadthName.empty() ? std::string() : readInput(breadthName);
+FileBytes breadthInput(const std::string& breadthName) {
+  return breadthName.empty() ? FileBytes() : readInput(breadthName);
 }
 
 // The CSV days of `in` (and its breadth file), notes and warnings said.
@@ -94,9 +94,9 @@ void refuseIfUnused(bool given, const std::string& in, const char* option, const
 void importCommand(const ImportRequest& r, const ToolReport& report) {
   const std::vector<std::string> inputs = inputsOf(r.in, r.breadth);
   checkOutput(r.out, inputs, r.replace);
-  const std::string bytes = readInput(r.in);
+  const FileBytes bytes = readInput(r.in);
   const DayStretch& stretch = r.csv.stretch;
-  std::string out;
+  FileBytes out;
   size_t days = 0;
   std::optional<CalendarDate> first, last;
   if (looksLikeDataFile(bytes)) {
@@ -118,11 +118,8 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
     last = slice.last;
   } else {
     const CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
-    std::vector<DayRow> rows;
-    rows.reserve(imported.days.size());
-    for (const ImportedDay& d : imported.days) rows.push_back(d.row);
-    out = encodeDataFile(rows);
-    days = rows.size();
+    out = encodeDataFileBytes(imported.days, [](const ImportedDay& d) -> const DayRow& { return d.row; });
+    days = imported.days.size();
     first = imported.days.front().date;
     last = imported.days.back().date;
   }
@@ -138,13 +135,13 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
   checkDataFileToRewrite(r.dataFile, inputs);
   // The new days are read first: a download still arriving on standard
   // input must not keep a workstation from writing meanwhile.
-  const std::string newBytes = readInput(r.in);
-  const std::string breadthBytes = breadthInput(r.breadth);
+  const FileBytes newBytes = readInput(r.in);
+  const FileBytes breadthBytes = breadthInput(r.breadth);
   // Held from the read of the data file to the new one in its place, so a
   // workstation writing meanwhile waits and then builds on our days, never
   // the other way round.
   const FileLock lock = lockDataFile(r.dataFile, r.lockWait);
-  const std::string fileBytes = readInput(r.dataFile);
+  const FileBytes fileBytes = readInput(r.dataFile);
   if (!looksLikeDataFile(fileBytes))
     failOn(r.dataFile, "is not a data file (its first line is not one number); the data file comes first, as in "
                        "quorvante-tool append DJ.PRN new.csv");
@@ -196,7 +193,7 @@ std::string daysAndRange(size_t days, const std::optional<CalendarDate>& first, 
 
 void exportCommand(const ExportRequest& r, const ToolReport& report) {
   checkOutput(r.out, std::vector<std::string>{r.in}, r.replace);
-  const std::string bytes = readInput(r.in);
+  const FileBytes bytes = readInput(r.in);
   const HistoryDays h = historyOf(r.in, bytes, r.in2000s);
   HistoryOutput csv;
   try {

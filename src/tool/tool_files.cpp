@@ -39,13 +39,15 @@ std::string outputName(const std::string& name) { return isStream(name) ? "stand
 
 void failOn(const std::string& shownName, const std::string& what) { throw ToolFailure(shownName + ": " + what); }
 
-std::string readInput(const std::string& name) {
+FileBytes readInput(const std::string& name) {
   try {
-    if (isStream(name)) return readStandardInput();
+    if (isStream(name)) return FileBytes(readStandardInput());
     const FileProbe p = probeFile(name);
     if (!p.exists()) failOn(name, systemErrorText(p.systemError != 0 ? p.systemError : ENOENT));
     if (p.kind == FileKind::Directory) failOn(name, systemErrorText(EISDIR));
-    std::optional<std::string> bytes = readWholeFile(name);
+    // Read into memory sized once (huge pages for a long history), since
+    // fresh small pages are much of what a command on 40,000 days costs.
+    std::optional<FileBytes> bytes = readFileBytes(name, false);
     if (!bytes) failOn(name, systemErrorText(ENOENT));  // gone since the look
     return std::move(*bytes);
   } catch (const FileError& e) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file_bytes.h"
 #include "platform/files/file_lock.h"
 
 namespace qv {
@@ -36,7 +37,7 @@ std::string outputName(const std::string& name);
 [[noreturn]] void failOn(const std::string& shownName, const std::string& what);
 
 // The whole input ("-": standard input). Throws ToolFailure.
-std::string readInput(const std::string& name);
+FileBytes readInput(const std::string& name);
 
 // Refuses `out` before any work is done: a directory, a named pipe, a
 // device, a socket, the same file as one of `inputs`, or without `replace`

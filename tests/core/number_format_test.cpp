@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/answer_parse.h"
 
@@ -78,6 +79,45 @@ TEST(FormatNumber, TextReadBackGivesTheSameText) {
     const float back = parseLeadingNumber(once);
     ASSERT_EQ(formatNumber(back), once) << v;
   }
+}
+
+// The quick ways (whole numbers, nine digits found with integers) must give
+// the general way's text for every value: random bit patterns, and the
+// values data files are full of (whole numbers, cents, eighths, counts),
+// with the floats on either side of each.
+TEST(FormatNumber, QuickWaysGiveTheGeneralText) {
+  std::vector<float> values;
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < 300000; ++i) values.push_back(std::bit_cast<float>(bits(rng)));
+  for (int k = -200000; k <= 200000; k += 7) {
+    values.push_back(static_cast<float>(k) / 100.0f);
+    values.push_back(static_cast<float>(k) / 8.0f);
+    values.push_back(static_cast<float>(k) * 50.0f);
+  }
+  // Powers of ten and the floats just below and above them, where rounding
+  // carries into a new digit.
+  for (int e = -45; e <= 38; ++e) {
+    const float p = std::pow(10.0f, static_cast<float>(e));
+    for (float v : {p, 5.0f * p, 9999999.0f * p, 0.99999995f * p}) {
+      float below = v, above = v;
+      for (int i = 0; i < 40; ++i) {
+        values.push_back(below = std::nextafter(below, 0.0f));
+        values.push_back(above = std::nextafter(above, std::numeric_limits<float>::infinity()));
+      }
+    }
+  }
+  std::uniform_real_distribution<float> prices(1.0f, 1e7f);
+  for (int i = 0; i < 200000; ++i) values.push_back(prices(rng));
+  values.push_back(std::numeric_limits<float>::infinity());
+  values.push_back(std::numeric_limits<float>::quiet_NaN());
+  char text[kNumberTextMax];
+  for (float v : values)
+    for (float w : {v, std::nextafter(v, 0.0f), std::nextafter(v, std::numeric_limits<float>::infinity()), -v}) {
+      const std::string general = formatNumberByDecimal(w);
+      ASSERT_EQ(formatNumber(w), general) << std::bit_cast<uint32_t>(w);
+      ASSERT_EQ(std::string(text, formatNumberInto(text, w)), general) << std::bit_cast<uint32_t>(w);
+    }
 }
 
 TEST(FormatPriceField, RightAlignedTwoDecimals) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "tool/csv_error.h"
@@ -294,6 +297,29 @@ TEST(CsvValues, NumbersAsDownloadsWriteThem) {
     const std::optional<float> v = parseCsvNumber(c.text, c.decimalComma);
     if (std::isnan(c.value)) EXPECT_FALSE(v.has_value()) << c.text;
     else EXPECT_EQ(v, c.value) << c.text;
+  }
+}
+
+// Plain decimals take a quicker way than the grouped numbers above; over
+// generated texts (leading zeros, signs, points anywhere, up to twelve
+// digits) it must give what from_chars gives for the same text.
+TEST(CsvValues, PlainDecimalsReadAsFromCharsReadsThem) {
+  std::mt19937 random(1986);
+  for (int i = 0; i < 200000; ++i) {
+    std::string t = random() % 4 == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 12);
+    const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: none
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) t += '.';
+      t += static_cast<char>('0' + (k < 3 && random() % 3 == 0 ? 0 : random() % 10));
+    }
+    if (point == digits) t += '.';
+    float expected = 0.0f;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), expected);
+    ASSERT_TRUE(ec == std::errc() && end == t.data() + t.size()) << t;
+    EXPECT_EQ(parseCsvNumber(t, false), expected) << t;
+    std::replace(t.begin(), t.end(), '.', ',');
+    EXPECT_EQ(parseCsvNumber(t, true), expected) << t;
   }
 }
 

@@ -184,6 +184,29 @@ std::string InputFile::read(size_t count) {
 
 std::string InputFile::readRest() { return read(std::string().max_size()); }
 
+FileBytes InputFile::readRestAsBytes() {
+  if (sizeHint_ == 0) return FileBytes(readRest());  // a stream, or a file that looked empty
+  // One byte more than the file held when it was looked at, so its end is
+  // seen without another buffer; a file grown meanwhile reads on as before.
+  const size_t room = sizeHint_ + 1;
+  FileBytes bytes = FileBytes::withRoom(room);
+  size_t have = 0;
+  while (have < room) {
+    const ssize_t n = ::read(fd_, bytes.room() + have, room - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failOn(readErrorMessage(errno), name_, errno);
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  bytes.keep(have);
+  if (have < room) return bytes;
+  std::string all = std::move(bytes).take();
+  all += readRest();
+  return FileBytes(std::move(all));
+}
+
 std::optional<std::string> readWholeFile(const std::string& name) {
   std::optional<InputFile> in = InputFile::open(name, false);
   if (!in) return std::nullopt;
@@ -194,6 +217,12 @@ std::optional<std::string> readOrdinaryFile(const std::string& name) {
   std::optional<InputFile> in = InputFile::open(name, true);
   if (!in) return std::nullopt;
   return in->readRest();
+}
+
+std::optional<FileBytes> readFileBytes(const std::string& name, bool ordinaryOnly) {
+  std::optional<InputFile> in = InputFile::open(name, ordinaryOnly);
+  if (!in) return std::nullopt;
+  return in->readRestAsBytes();
 }
 
 void failNotFound(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/program_end.h"
+#include "platform/files/file_bytes.h"
 
 namespace qv {
 
@@ -38,6 +39,9 @@ class InputFile {
   std::string read(size_t count);
   // Everything left.
   std::string readRest();
+  // Everything left, read straight into memory sized once from the file's
+  // size (pages of its own for a long file).
+  FileBytes readRestAsBytes();
 
  private:
   InputFile(int fd, std::string name, size_t sizeHint) : fd_(fd), name_(std::move(name)), sizeHint_(sizeHint) {}
@@ -53,6 +57,10 @@ std::optional<std::string> readWholeFile(const std::string& name);
 // readWholeFile for the program's own loads: a named pipe or a device ends
 // with "Bad file mode" at once.
 std::optional<std::string> readOrdinaryFile(const std::string& name);
+
+// readWholeFile (or, with `ordinaryOnly`, readOrdinaryFile) into FileBytes:
+// for the files read whole and kept, a data file above all.
+std::optional<FileBytes> readFileBytes(const std::string& name, bool ordinaryOnly);
 
 // Ends the program with "File not found" for `name`, saying why (no such
 // file, a directory of that name).
