@@ -58,37 +58,45 @@ void FileHistory::rewriteDays(size_t first, size_t count, std::span<const DayRow
   count = std::min(count, fileDays() - first);
   if (count == 0 && days.empty()) return;
 
-  std::string text;
-  std::vector<size_t> textEnds;
-  text.reserve(days.size() * kDayLinesMax);
-  textEnds.reserve(days.size());
-  for (const DayRow& d : days) {
-    writeDayLines(text, d);
-    textEnds.push_back(text.size());
-  }
+  // How the new lines meet the bytes before them depends only on how the
+  // first day's lines begin.
+  char firstLines[kDayLinesRoom];
+  const size_t firstLength = days.empty() ? 0 : writeDayLinesInto(firstLines, days.front());
+  const std::string_view firstText(firstLines, firstLength);
 
   const size_t start = dayStart(first);
   const size_t end = dayStart(first + count);
   const bool reachesEnd = first + count == fileDays();
   const bool atDataEnd = reachesEnd && count == 0;
-  const Join join = joinAfter(std::string_view(dataBytes).substr(0, start), atDataEnd && endsInsideField, atDataEnd, text);
+  const Join join = joinAfter(std::string_view(dataBytes).substr(0, start), atDataEnd && endsInsideField, atDataEnd, firstText);
   const size_t textAt = start + join.separator.size();
 
+  // The new bytes put together once, the days' lines written straight into
+  // them, with room for the end-of-data mark every write adds: a long
+  // history is copied once, not again to grow, and the room reserved for
+  // the longest lines is never touched where the lines are shorter.
+  const std::string_view old = dataBytes;
   std::vector<size_t> ends;
   ends.reserve(fileDays() - count + days.size());
   const size_t listedBefore = first > firstListedDay ? first - firstListedDay : 0;
   ends.assign(dayEnds.begin(), dayEnds.begin() + static_cast<std::ptrdiff_t>(listedBefore));
   if (first > 0) ends.at(first - 1 - firstListedDay) = textAt + join.countedBefore;
-  for (size_t e : textEnds) ends.push_back(textAt + e - join.leftOut);
-  const size_t newEnd = textAt + text.size() - join.leftOut;
-  for (size_t i = first + count; i < fileDays(); ++i) ends.push_back(dayEnd(i) - end + newEnd);
 
-  // The new bytes put together once, with room for the end-of-data mark
-  // every write adds: a long history is copied once, not again to grow.
-  const std::string_view old = dataBytes;
   std::string bytes;
-  bytes.reserve(start + join.separator.size() + (text.size() - join.leftOut) + (old.size() - end) + 1);
-  bytes.append(old.substr(0, start)).append(join.separator).append(text, join.leftOut).append(old.substr(end));
+  bytes.reserve(textAt + days.size() * kDayLinesMax + (old.size() - end) + 1);
+  bytes.append(old.substr(0, start)).append(join.separator);
+  if (!days.empty()) {
+    bytes.append(firstText.substr(join.leftOut));
+    ends.push_back(bytes.size());
+    for (const DayRow& d : days.subspan(1)) {
+      writeDayLines(bytes, d);
+      ends.push_back(bytes.size());
+    }
+  }
+  const size_t newEnd = bytes.size();
+  for (size_t i = first + count; i < fileDays(); ++i) ends.push_back(dayEnd(i) - end + newEnd);
+  bytes.append(old.substr(end));
+
   dataBytes = std::move(bytes);
   dayEnds = std::move(ends);
   if (reachesEnd && !days.empty()) endsInsideField = false;  // written lines end in CR LF

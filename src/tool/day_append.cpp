@@ -88,6 +88,7 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   next.dayEnds = file.file.dayEnds;
   next.endsInsideField = file.file.endsInsideField;
   std::vector<DayRow> added;
+  added.reserve(days.size());
 
   std::vector<std::string> conflicts, gaps;
   size_t conflictCount = 0, gapCount = 0;
