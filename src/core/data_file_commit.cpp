@@ -84,6 +84,12 @@ std::string daysAsText(const std::vector<DayRow>& days) {
   return text;
 }
 
+// The name of the file beside `dataFile` that keeps days which could not be
+// written, at the given attempt: NAME.unsaved, NAME.unsaved-2, ...
+std::string unsavedDaysFileName(const std::string& dataFile, int attempt) {
+  return dataFile + ".unsaved" + (attempt > 1 ? "-" + std::to_string(attempt) : std::string());
+}
+
 // Keeps the typed days in a new file beside the data file, in the data
 // file's own format, and says where in the end's cause; if no such file can
 // be made, the cause carries the values themselves.
@@ -106,10 +112,6 @@ void keepTypedDays(const std::string& name, const DataFileChange& change, Progra
 }
 
 }  // namespace
-
-std::string unsavedDaysFileName(const std::string& dataFile, int attempt) {
-  return dataFile + ".unsaved" + (attempt > 1 ? "-" + std::to_string(attempt) : std::string());
-}
 
 void writeDataFileChange(Session& s, const DataFileChange& change) {
   const std::string name = cp437ToUtf8(s.days.dataFileName);  // typed in code page 437
@@ -146,7 +148,7 @@ void writeDataFileChange(Session& s, const DataFileChange& change) {
     // Only once the file is written does the session take it as the file's history.
     s.history = std::move(next);
     s.days.fileDayCount = static_cast<int>(s.history.fileDays());
-    if (!asLoaded) reloadTable(s, change.addedDays);
+    if (!asLoaded) reloadTable(s, change.addedDays());
   } catch (ProgramEnd& e) {
     if (e.reason == EndReason::Error && !change.typedDays.empty()) keepTypedDays(name, change, e);
     throw;

@@ -26,18 +26,15 @@ struct DataFileChange {
   static constexpr size_t kNoDay = std::numeric_limits<size_t>::max();
   // The file day (0-based) that `apply` replaces, or kNoDay when it only adds days after the last.
   size_t changedDay = kNoDay;
-  size_t addedDays = 0;
-  // What the user typed, kept beside the data file when the change cannot be written.
+  // What the user typed, kept beside the data file when the change cannot be
+  // written: the day that replaces changedDay, or the days added.
   std::vector<DayRow> typedDays;
+  size_t addedDays() const { return changedDay == kNoDay ? typedDays.size() : 0; }
   // Makes the change on the file's history: the session's own (`ownHistory`),
   // or the file's as another program left it.
   std::function<void(FileHistory&, bool ownHistory)> apply;
 };
 
 void writeDataFileChange(Session& s, const DataFileChange& change);
-
-// The name of the file beside `dataFile` that keeps days which could not be
-// written: the first of NAME.unsaved, NAME.unsaved-2, ... that does not exist.
-std::string unsavedDaysFileName(const std::string& dataFile, int attempt);
 
 }  // namespace qv

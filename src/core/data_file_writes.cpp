@@ -31,7 +31,6 @@ int firstUnsavedRow(const Session& s) {
 void appendDaysToFile(Session& s, int firstRow, int lastRow) {
   if (firstRow > lastRow) return;
   DataFileChange change;
-  change.addedDays = static_cast<size_t>(lastRow - firstRow + 1);
   const std::span<const DayRow> typed = rows(s.days, firstRow, lastRow);
   change.typedDays.assign(typed.begin(), typed.end());
   // The days go after the last day of the file as it is when written.

@@ -64,29 +64,22 @@ bool nineDigits(float magnitude, uint32_t& digits, int& exponent) {
       const uint64_t rest = a64 - (whole << k);
       const uint64_t half = uint64_t{1} << (k - 1);
       up = rest > half || (rest == half && (q & 1u) != 0);
-      if (q < 100000000u) return false;
-      if (up && ++q == 1000000000u) {
-        q = 100000000u;
-        ++p;
-      }
-      digits = static_cast<uint32_t>(q);
-      exponent = p;
-      return true;
-    }
-    unsigned __int128 a = static_cast<unsigned __int128>(m) * kPow10[s];
-    if (e2 >= 0) {
-      a <<= e2;
-      if (a >= 1000000000u) continue;  // p was too small
-      q = static_cast<uint64_t>(a);
-      up = false;
     } else {
-      const int k = -e2;
-      const unsigned __int128 whole = a >> k;
-      if (whole >= 1000000000u) continue;
-      q = static_cast<uint64_t>(whole);
-      const unsigned __int128 rest = a - (whole << k);
-      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
-      up = rest > half || (rest == half && (q & 1u) != 0);
+      unsigned __int128 a = static_cast<unsigned __int128>(m) * kPow10[s];
+      if (e2 >= 0) {
+        a <<= e2;
+        if (a >= 1000000000u) continue;  // p was too small
+        q = static_cast<uint64_t>(a);
+        up = false;
+      } else {
+        const int k = -e2;
+        const unsigned __int128 whole = a >> k;
+        if (whole >= 1000000000u) continue;
+        q = static_cast<uint64_t>(whole);
+        const unsigned __int128 rest = a - (whole << k);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+        up = rest > half || (rest == half && (q & 1u) != 0);
+      }
     }
     if (q < 100000000u) return false;  // cannot happen when the estimate is right
     if (up && ++q == 1000000000u) {
@@ -100,20 +93,12 @@ bool nineDigits(float magnitude, uint32_t& digits, int& exponent) {
   return false;
 }
 
-// The magnitude of a finite float as a 9-significant-digit decimal.
+// The magnitude of a finite float as a 9-significant-digit decimal, by
+// to_chars alone: the general way, which the integer ways are checked against.
 Decimal decimalOf(float magnitude) {
   Decimal d;
   if (magnitude == 0.0f) return d;
-  uint32_t nine = 0;
-  int power = 0;
-  if (nineDigits(magnitude, nine, power)) {
-    d.digits.resize(9);
-    for (int i = 8; i >= 0; --i, nine /= 10) d.digits[static_cast<size_t>(i)] = static_cast<char>('0' + nine % 10);
-    d.point = power + 1;
-    return d;
-  }
-  // to_chars gives the text of printf's "%.8e", correctly rounded, at a
-  // fraction of its cost (the data file writes six of these a day).
+  // to_chars gives the text of printf's "%.8e", correctly rounded.
   char buf[40];
   const auto written = std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(magnitude),
                                      std::chars_format::scientific, 8);
@@ -394,8 +379,7 @@ std::string formatNumberByDecimal(float value) { return formatByDecimal(printabl
 // Texts longer than 12 characters (magnitudes from 1E9 up) keep the "%" form:
 // the whole text, unpadded, so the value is never cut.
 std::string formatPriceField(float value) {
-  if (std::isnan(value)) value = 0.0f;
-  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
+  value = printable(value);
 
   Decimal d = decimalOf(std::abs(value));
   roundDigits(d, d.point + 2);

@@ -82,6 +82,21 @@ TEST(SharedDataFile, DaysAddedByEitherAreKeptAndTheTableShowsThemAll) {
   EXPECT_EQ(a.s.days.dayCount, 303);
 }
 
+TEST(SharedDataFile, ATableReadAgainKeepsTheLatest500Days) {
+  test::TempDir dir;
+  const std::string name = dir.file("DJ.PRN");
+  writeBytes(name, sampleDataFile(300));
+  Loaded a(name);
+  Loaded b(name);
+  for (int day = 301; day <= 550; ++day) a.add(sampleDay(day));
+  b.add(sampleDay(551));
+  EXPECT_EQ(readBytes(name), sampleDataFile(551));
+  EXPECT_EQ(b.s.days.dayCount, 500);
+  EXPECT_EQ(b.s.days.fileDayCount, 551);
+  EXPECT_TRUE(sameStoredFields(b.s.days[0], sampleDay(51)));
+  EXPECT_TRUE(sameStoredFields(b.s.days[500], sampleDay(551)));
+}
+
 TEST(SharedDataFile, AChangedDayIsWrittenWhileTheFileStillHoldsItAsLoaded) {
   struct Case {
     const char* other;

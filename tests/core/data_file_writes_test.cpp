@@ -246,5 +246,19 @@ TEST(AppendDaysToFile, ADiskFullLeavesTheOldFileWhole) {
   EXPECT_EQ(f.dir.entryCount(), 3u);
 }
 
+TEST(AppendDaysToFile, ADayThatNoFileCanKeepIsNamedWithItsValues) {
+  FileSession f(sampleDataFile(3));
+  const std::string old = f.fileBytes();
+  addRow(f.s, sampleDay(4));
+  // Too small for the new file and for the side file alike.
+  const auto outcome = test::runInChild([&] { test::limitFileSize(10); }, [&] { appendDaysToFile(f.s, 4, 4); });
+  EXPECT_FALSE(outcome.crashed);
+  EXPECT_EQ(outcome.message, "Disk full");
+  EXPECT_TRUE(outcome.detail.ends_with("the day typed is not kept in any file: 800004 1001 991 996.5 704 896 (Disk full)"))
+      << outcome.detail;
+  EXPECT_EQ(f.fileBytes(), old);
+  EXPECT_EQ(f.dir.entryCount(), 1u);
+}
+
 }  // namespace
 }  // namespace qv
