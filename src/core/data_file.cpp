@@ -247,21 +247,26 @@ size_t loadDays(Session& s, std::string_view fileBytes, const LoadProgress& prog
   h.endsInsideField = found.endsInsideField;
 
   const size_t total = found.dayCount;
-  const size_t kept = std::min(total, static_cast<size_t>(kMaxDays));
-  const size_t first = total - kept;
-  const size_t from = first > 0 ? first - 1 : 0;
-  const size_t fastEnd = writtenFormEnd(in.data);
-  in.pos = h.dayStart(from);
-  for (size_t day = from; day < total; ++day)
-    s.days[day < first ? 0 : static_cast<int>(day - first) + 1] = readDay(in, fastEnd);
-
-  s.days.dayCount = static_cast<int>(kept);
+  readTableDays(s, in.data, total - std::min(total, static_cast<size_t>(kMaxDays)));
   s.days.fileDayCount = static_cast<int>(total);
-  h.firstTableDay = first;
   return h.dayEnd(total - 1);
 }
 
 }  // namespace
+
+void readTableDays(Session& s, std::string_view data, size_t first) {
+  const FileHistory& h = s.history;
+  const size_t total = h.fileDays();
+  const size_t from = first > 0 ? first - 1 : 0;
+  DataCursor in{std::string_view{}};
+  in.data = data;
+  in.pos = h.dayStart(from);
+  const size_t fastEnd = writtenFormEnd(data);
+  for (size_t day = from; day < total; ++day)
+    s.days[day < first ? 0 : static_cast<int>(day - first) + 1] = readDay(in, fastEnd);
+  s.history.firstTableDay = first;
+  s.days.dayCount = static_cast<int>(total - first);
+}
 
 // The last day ends where the data end, so the history keeps the data up to
 // the last day's end.

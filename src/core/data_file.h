@@ -59,6 +59,11 @@ void loadDataFile(Session& s, std::string_view fileBytes, const LoadProgress& pr
 void loadDataFile(Session& s, FileBytes&& fileBytes, const LoadProgress& progress);
 void loadDataFile(Session& s, std::string&& fileBytes, const LoadProgress& progress);
 
+// Reads the table from the file's `data` as the history lists it: file days
+// `first` to the last in rows 1.. (no more than 500 of them) and the day
+// before them in row 0; sets dayCount and the history's firstTableDay.
+void readTableDays(Session& s, std::string_view data, size_t first);
+
 // Keeps the last n days (n rounded half away from zero) in rows 1..n and the
 // day before them in row 0. Zero, negative, or at least dayCount: no change.
 void applyDaysBackWindow(Session& s, float n);

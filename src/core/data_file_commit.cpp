@@ -44,28 +44,15 @@ std::string_view dayText(const FileHistory& h, size_t day) {
   return std::string_view(h.dataBytes).substr(h.dayStart(day), h.dayEnd(day) - h.dayStart(day));
 }
 
-DayRow readDayAt(DataCursor& in) {
-  float f[6];
-  for (float& v : f) v = readDayField(in);
-  return storedDay(f[0], f[1], f[2], f[3], f[4], f[5]);
-}
-
 // After a write on a file that another program had changed: the table holds
 // the file's days from the same first day as before (fewer if the file now
 // has fewer), always the days just added, at most 500; row 0 the day before.
 void reloadTable(Session& s, size_t addedDays) {
-  FileHistory& h = s.history;
+  const FileHistory& h = s.history;
   const size_t total = h.fileDays();
   size_t first = std::min(h.firstTableDay, total - addedDays);
   if (total - first > static_cast<size_t>(kMaxDays)) first = total - static_cast<size_t>(kMaxDays);
-  DataCursor in(h.dataBytes);
-  if (first > 0) {
-    in.pos = h.dayStart(first - 1);
-    s.days[0] = readDayAt(in);
-  }
-  for (size_t day = first; day < total; ++day) s.days[static_cast<int>(day - first) + 1] = readDayAt(in);
-  h.firstTableDay = first;
-  s.days.dayCount = static_cast<int>(total - first);
+  readTableDays(s, h.dataBytes, first);
 }
 
 std::string daysAsText(const std::vector<DayRow>& days) {
