@@ -125,8 +125,9 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
         if (f >= 0) {
           if (!plainCell(cell, separator)) return std::nullopt;
           if (f == kDate) {
-            WrittenDate w;
-            if (!isoDate(cell, w)) w = writtenDateOfText(withoutTimeOfDay(cell));
+            // Every ten-byte cell was offered to isoDate above: here only
+            // the other forms are left (or a YYYY-MM-DD naming no real day).
+            const WrittenDate w = writtenDateOfText(withoutTimeOfDay(cell));
             if (w.kind != WrittenDate::Kind::Calendar) return std::nullopt;
             day.date = w.date;
           } else {
