@@ -40,11 +40,7 @@ bool isoDate(std::string_view t, WrittenDate& w) {
   for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
     if (!isDigit(t[i])) return false;
   const auto two = [&](size_t i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); };
-  w = WrittenDate{};
-  if (const std::optional<CalendarDate> d = realDate(two(0) * 100 + two(2), two(5), two(8))) {
-    w.kind = WrittenDate::Kind::Calendar;
-    w.date = *d;
-  }
+  w = writtenDateOf(realDate(two(0) * 100 + two(2), two(5), two(8)));
   return true;
 }
 
