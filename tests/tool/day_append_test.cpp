@@ -104,6 +104,31 @@ TEST(DayAppend, AnOlderDayTheFileLacksIsRefused) {
   }
 }
 
+TEST(DayAppend, TwentyOlderDaysAndTwentyConflictsAreListedThenCounted) {
+  // Held: 1987-11-01 .. 11-21 and 12-31. New: those 21 with another close,
+  // and 12-01 .. 12-21, which the file lacks.
+  std::vector<DayRow> held;
+  std::vector<ImportedDay> days;
+  for (int d = 1; d <= 21; ++d) {
+    held.push_back(day(11, d).row);
+    days.push_back(day(11, d, 1100.5f));
+  }
+  held.push_back(day(12, 31).row);
+  for (int d = 1; d <= 21; ++d) days.push_back(day(12, d));
+  try {
+    appendDays(readHistory(encodeDataFile(held), false), days, {});
+    ADD_FAILURE() << "appended";
+  } catch (const AppendRefusal& e) {
+    ASSERT_EQ(e.details.size(), 42u);
+    EXPECT_EQ(e.details[0], "1987-12-01 (line 2) is older than the file's last day, 1987-12-31, and not in the file");
+    EXPECT_EQ(e.details[20], "... and 1 more older days");
+    EXPECT_EQ(e.details[21], "1987-11-01 (line 2): the file holds close 1102; the new day has close 1100.5");
+    EXPECT_EQ(e.details[41], "... and 1 more conflicts");
+    EXPECT_TRUE(std::string(e.what()).starts_with("21 days are older")) << e.what();
+    EXPECT_NE(std::string(e.what()).find("; 21 days the file holds have other values"), std::string::npos) << e.what();
+  }
+}
+
 TEST(DayAppend, NewDatesAreNumberedAsTheFileNumbersItsDates) {
   // A CYYMMDD file gets CYYMMDD dates; a YYMMDD one YYMMDD, with a note when they pass 2000.
   ImportedDay next;

@@ -101,5 +101,24 @@ TEST(ToolCli, EachCsvReadingOptionReachesTheReading) {
   }
 }
 
+TEST(ToolCli, TwentyImplausibleRowsAreSaidThenTheRestCounted) {
+  TempDir dir;
+  const std::string in = dir.file("in.csv");
+  std::string csv = kHeader;
+  for (int d = 1; d <= 21; ++d) csv += "1986-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + ",1,3,2,5,6\n";
+  writeBytes(in, csv);
+  const ToolRun r = tool({"import", in, dir.file("DJ.PRN")});
+  EXPECT_EQ(r.status, kExitDone) << r.err;
+  const std::string prefix = "quorvante-tool import: warning: " + in + ": ";
+  std::vector<std::string> warnings;
+  std::istringstream lines(r.err);
+  for (std::string l; std::getline(lines, l);)
+    if (l.starts_with(prefix)) warnings.push_back(l.substr(prefix.size()));
+  ASSERT_EQ(warnings.size(), 21u) << r.err;
+  EXPECT_EQ(warnings[0], "line 2: low 3 is above high 1");
+  EXPECT_EQ(warnings[19], "line 21: low 3 is above high 1");
+  EXPECT_EQ(warnings[20], "... and 1 more implausible rows (--strict refuses them)");
+}
+
 }  // namespace
 }  // namespace qv
