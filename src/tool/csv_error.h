@@ -3,6 +3,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -36,5 +37,10 @@ class CsvError : public std::runtime_error {
   int column_;
   int file_ = 0;
 };
+
+// A cell as a message quotes it: "1,53O.96", cut after 40 bytes with "...".
+inline std::string quotedCell(std::string_view s) {
+  return "\"" + std::string(s.substr(0, 40)) + (s.size() > 40 ? "..." : "") + "\"";
+}
 
 }  // namespace qv

@@ -19,10 +19,6 @@ namespace qv {
 
 namespace {
 
-std::string quoted(std::string_view s) {
-  return "\"" + std::string(s.substr(0, 40)) + (s.size() > 40 ? "..." : "") + "\"";
-}
-
 std::string lineName(int line) { return "line " + std::to_string(line); }
 
 std::string countOf(size_t n, const char* one, const char* many) {
@@ -52,10 +48,10 @@ float cellValue(const CsvRow& row, Field f, int column, const CsvImportOptions& 
   const char* name = kFieldNames[f];
   if (isNullCell(text))
     throw CsvError(row.line, column, name,
-                   text.empty() ? std::string("empty") : quoted(text) + " stands for no value, but the row has others");
+                   text.empty() ? std::string("empty") : quotedCell(text) + " stands for no value, but the row has others");
   const std::optional<float> v = parseCsvNumber(text, o.decimalComma);
   if (v) return *v;
-  std::string what = quoted(text) + " is not a number";
+  std::string what = quotedCell(text) + " is not a number";
   if (!o.decimalComma && looksLikeDecimalComma(text)) what += " (for a decimal comma give --decimal-comma)";
   else if (o.decimalComma && parseCsvNumber(text, false)) what += " with a decimal comma (--decimal-comma)";
   throw CsvError(row.line, column, name, what);
@@ -131,7 +127,7 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
     size_t i = 0;
     while (written[i].kind != WrittenDate::Kind::TwoDigitYear) ++i;
     throw CsvError(rows[i].line, dateColumn, "date",
-                   quoted(rows[i].cells[kDate]) +
+                   quotedCell(rows[i].cells[kDate]) +
                        " is a six-digit date, which carries no century, so --sort cannot place it among the "
                        "others: write the dates with four-digit years (YYYY-MM-DD, YYYYMMDD) or as CYYMMDD");
   }
@@ -154,7 +150,7 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
     ImportedDay& d = out.days[i];
     d.line = rows[i].line;
     if (!placed.dates[i])  // 29 February of year 00 read in the 1900s
-      throw CsvError(d.line, dateColumn, "date", quoted(rows[i].cells[kDate]) + " is not a date of 1900-2099");
+      throw CsvError(d.line, dateColumn, "date", quotedCell(rows[i].cells[kDate]) + " is not a date of 1900-2099");
     d.date = *placed.dates[i];
     for (int f = kHigh; f < kFieldCount; ++f)
       if (t.has(static_cast<Field>(f)) && wanted[static_cast<size_t>(f)])

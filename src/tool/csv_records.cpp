@@ -121,15 +121,6 @@ bool CsvRecordReader::next(int& line, std::span<const std::string_view>& fields)
   return false;
 }
 
-std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator) {
-  std::vector<CsvRecord> records;
-  CsvRecordReader reader(bytes, separator);
-  int line = 0;
-  std::span<const std::string_view> fields;
-  while (reader.next(line, fields)) records.push_back(CsvRecord{line, std::vector<std::string>(fields.begin(), fields.end())});
-  return records;
-}
-
 FirstLine firstCsvLine(std::string_view bytes) {
   bytes = withoutByteOrderMark(bytes);
   size_t pos = 0;

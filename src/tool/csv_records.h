@@ -16,22 +16,20 @@ namespace qv {
 // as one enormous header.
 inline constexpr size_t kMaxCsvLineBytes = size_t{1} << 20;
 
-struct CsvRecord {
-  int line = 0;                     // counted from 1
-  std::vector<std::string> fields;  // unquoted, blanks around them removed
-};
-
-// Reads the non-blank lines one at a time. A field is a view into `bytes`,
-// or, for a quoted field with "" inside, into the reader's own storage,
-// which keeps it for as long as the reader lives. Throws as
-// splitCsvRecords does.
+// Reads the non-blank lines one at a time, each as its fields: unquoted,
+// blanks around them removed. A field is a view into `bytes`, or, for a
+// quoted field with "" inside, into the reader's own storage, which keeps it
+// for as long as the reader lives. A UTF-8 byte-order mark at the start is
+// skipped.
 class CsvRecordReader {
  public:
   CsvRecordReader(std::string_view bytes, char separator);
   // Reads on from `pos` of the bytes after the byte-order mark, the lines
   // before it numbered up to `line`, as a reader that had stopped there.
   CsvRecordReader(std::string_view bytes, char separator, size_t pos, int line);
-  // The next record's line number and fields; false at the end.
+  // The next record's line number (counted from 1) and fields; false at the
+  // end. Throws CsvError for a line over kMaxCsvLineBytes, a quote left
+  // open at the end of its line, or text after a closing quote.
   bool next(int& line, std::span<const std::string_view>& fields);
   // Where the next line starts in the bytes after the byte-order mark, and
   // the number of the line read last.
@@ -49,11 +47,6 @@ class CsvRecordReader {
   std::vector<std::string_view> fields_;
   std::deque<std::string> unquoted_;
 };
-
-// Every non-blank line as a record. A UTF-8 byte-order mark at the start is
-// skipped. Throws CsvError for a line over kMaxCsvLineBytes, a quote left
-// open at the end of its line, or text after a closing quote.
-std::vector<CsvRecord> splitCsvRecords(std::string_view bytes, char separator = ',');
 
 // The first non-blank line (after a byte-order mark) and its number; line 0
 // when there is none. For telling the separator before splitting.

@@ -160,10 +160,7 @@ std::optional<CsvColumns> findCsvColumns(std::string_view bytes, const CsvLayout
     }
     throw CsvError(headerLine, 0, {}, what);
   }
-  for (int f = kDate; f < kFieldCount; ++f) {
-    t.column[static_cast<size_t>(f)] = l.column[static_cast<size_t>(f)] + 1;
-    t.header[static_cast<size_t>(f)] = l.header[static_cast<size_t>(f)];
-  }
+  for (int f = kDate; f < kFieldCount; ++f) t.column[static_cast<size_t>(f)] = l.column[static_cast<size_t>(f)] + 1;
   c.index = l.column;
   c.width = l.width;
   c.headerLine = headerLine;

@@ -27,7 +27,6 @@ struct CsvRow {
 
 struct CsvTable {
   std::array<int, kFieldCount> column{};   // 1-based column of each field; 0 when the file has none
-  std::array<std::string, kFieldCount> header;  // the name of that column as the file writes it
   std::vector<CsvRow> rows;     // views into the bytes read, or into `unquoted`
   std::deque<std::string> unquoted;
   std::vector<int> skippedLines;  // rows whose value cells are all empty or null
@@ -39,7 +38,7 @@ struct CsvTable {
 // reading of the separator and the column names, with the same errors.
 // nullopt for a file with column names but no line at all.
 struct CsvColumns {
-  CsvTable table;                          // separator, column and header; no rows
+  CsvTable table;                          // separator and column; no rows
   std::array<int, kFieldCount> index{};    // 0-based column of each field, -1 when none
   size_t width = 0;                        // fields a row may have
   int headerLine = 0;                      // 0 without a line of names (--columns)

@@ -19,10 +19,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string quoted(std::string_view s) {
-  return "\"" + (s.size() > 40 ? std::string(s.substr(0, 40)) + "..." : std::string(s)) + "\"";
-}
-
 // Parses `text` whole with a strptime-like format; a time of day may follow.
 std::optional<CalendarDate> parseWithFormat(std::string_view text, const std::string& format) {
   std::istringstream in{std::string(text)};
@@ -75,17 +71,8 @@ bool hasLetter(std::string_view t) {
   return false;
 }
 
-WrittenDate calendarOf(std::optional<CalendarDate> d) {
-  WrittenDate w;
-  if (d) {
-    w.kind = WrittenDate::Kind::Calendar;
-    w.date = *d;
-  }
-  return w;
-}
-
 [[noreturn]] void notADate(const DateCell& c, const std::string& why) {
-  throw CsvError(c.line, c.column, "date", quoted(c.text) + " is not a date" + why);
+  throw CsvError(c.line, c.column, "date", quotedCell(c.text) + " is not a date" + why);
 }
 
 }  // namespace
@@ -95,7 +82,7 @@ DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& da
   out.dates.resize(cells.size());
   if (!dateFormat.empty()) {
     for (size_t i = 0; i < cells.size(); ++i) {
-      out.dates[i] = calendarOf(parseWithFormat(cells[i].text, dateFormat));
+      out.dates[i] = writtenDateOf(parseWithFormat(cells[i].text, dateFormat));
       if (out.dates[i].kind == WrittenDate::Kind::NotADate)
         notADate(cells[i], " of 1900-2099 in the form --date-format '" + dateFormat + "'");
     }
@@ -116,7 +103,7 @@ DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& da
       }
       if (hasLetter(t))
         for (const char* form : kMonthNameForms)
-          if ((w = calendarOf(parseWithFormat(cells[i].text, form))).kind != WrittenDate::Kind::NotADate) break;
+          if ((w = writtenDateOf(parseWithFormat(cells[i].text, form))).kind != WrittenDate::Kind::NotADate) break;
     }
     if (w.kind == WrittenDate::Kind::NotADate)
       notADate(cells[i],
@@ -135,7 +122,7 @@ DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& da
   const std::string s(1, sep);
   if (monthFirst && dayFirst)
     throw CsvError(cells[dayMonth.front()].line, cells[dayMonth.front()].column, "date",
-                   quoted(cells[dayMonth.front()].text) +
+                   quotedCell(cells[dayMonth.front()].text) +
                        " may be month first or day first, and every date of the file fits both: give "
                        "--date-format '%m" + s + "%d" + s + "%Y' or --date-format '%d" + s + "%m" + s + "%Y'");
   if (!monthFirst && !dayFirst) {
@@ -148,12 +135,12 @@ DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& da
     for (size_t k = 0; k < parts.size(); ++k)
       if (!realDate(parts[k].year, parts[k].a, parts[k].b))
         throw CsvError(cells[dayMonth[k]].line, cells[dayMonth[k]].column, "date",
-                       quoted(cells[dayMonth[k]].text) + " can only be day first, but other dates of the file only "
+                       quotedCell(cells[dayMonth[k]].text) + " can only be day first, but other dates of the file only "
                        "month first; --date-format gives the form");
   }
   for (size_t k = 0; k < parts.size(); ++k) {
     const ThreeParts& p = parts[k];
-    out.dates[dayMonth[k]] = calendarOf(monthFirst ? realDate(p.year, p.a, p.b) : realDate(p.year, p.b, p.a));
+    out.dates[dayMonth[k]] = writtenDateOf(monthFirst ? realDate(p.year, p.a, p.b) : realDate(p.year, p.b, p.a));
   }
   out.readAs = monthFirst ? "month" + s + "day" + s + "year" : "day" + s + "month" + s + "year";
   return out;

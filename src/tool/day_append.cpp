@@ -89,6 +89,10 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   next.endsInsideField = file.file.endsInsideField;
   std::vector<DayRow> added;
   added.reserve(days.size());
+  // Replaced days wait to be rewritten a run of neighbours at a time: each
+  // rewrite puts the whole file's bytes together again.
+  std::vector<size_t> replacedAt;
+  std::vector<DayRow> replacedRows;
 
   std::vector<std::string> conflicts, gaps;
   size_t conflictCount = 0, gapCount = 0;
@@ -113,7 +117,8 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
                  conflictCount);
         continue;
       }
-      next.rewriteDays(*held, 1, std::span<const DayRow>(&row, 1));
+      replacedAt.push_back(*held);
+      replacedRows.push_back(row);
       ++out.replaced;
       continue;
     }
@@ -142,6 +147,14 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   if (out.added > 0 && !century && last.year < 2000 && out.lastAdded->year >= 2000)
     out.notes.push_back(yymmddAcrossCenturiesNote());
   if (out.added > 0 || out.replaced > 0) {
+    // A rewrite keeps the number of days, so the held indices stay right
+    // whichever run goes first.
+    for (size_t run = 0; run < replacedAt.size();) {
+      size_t end = run + 1;
+      while (end < replacedAt.size() && replacedAt[end] == replacedAt[end - 1] + 1) ++end;
+      next.rewriteDays(replacedAt[run], end - run, std::span<const DayRow>(replacedRows).subspan(run, end - run));
+      run = end;
+    }
     // Their lines go exactly where the data end, as the workstation appends.
     next.appendDays(added);
     out.bytes = std::move(next.dataBytes).take();

@@ -40,11 +40,7 @@ bool isoDate(std::string_view t, WrittenDate& w) {
   for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
     if (!isDigit(t[i])) return false;
   const auto two = [&](size_t i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); };
-  w = WrittenDate{};
-  if (const std::optional<CalendarDate> d = realDate(two(0) * 100 + two(2), two(5), two(8))) {
-    w.kind = WrittenDate::Kind::Calendar;
-    w.date = *d;
-  }
+  w = writtenDateOf(realDate(two(0) * 100 + two(2), two(5), two(8)));
   return true;
 }
 
@@ -125,8 +121,9 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
         if (f >= 0) {
           if (!plainCell(cell, separator)) return std::nullopt;
           if (f == kDate) {
-            WrittenDate w;
-            if (!isoDate(cell, w)) w = writtenDateOfText(withoutTimeOfDay(cell));
+            // Every ten-byte cell was offered to isoDate above: here only
+            // the other forms are left (or a YYYY-MM-DD naming no real day).
+            const WrittenDate w = writtenDateOfText(withoutTimeOfDay(cell));
             if (w.kind != WrittenDate::Kind::Calendar) return std::nullopt;
             day.date = w.date;
           } else {

@@ -76,10 +76,6 @@ int usageError(std::ostream& err, std::string_view command, const std::string& w
   return kExitBadUsage;
 }
 
-struct BadUsage {
-  std::string what;
-};
-
 // The options given, in order; a value-less option has an empty value.
 struct Given {
   std::vector<std::pair<std::string, std::string>> options;
@@ -104,13 +100,13 @@ std::optional<CalendarDate> dateOption(const Given& g, std::string_view name) {
   const std::optional<std::string> v = g.last(name);
   if (!v) return std::nullopt;
   std::optional<CalendarDate> d = parseCommandLineDate(*v);
-  if (!d) throw BadUsage{std::string(name) + " takes a date of 1900-2099 written YYYY-MM-DD or YYYYMMDD, not '" + *v + "'"};
+  if (!d) throw ToolUsageError(std::string(name) + " takes a date of 1900-2099 written YYYY-MM-DD or YYYYMMDD, not '" + *v + "'");
   return d;
 }
 
 DayStretch stretchOption(const Given& g) {
   const DayStretch s{dateOption(g, "--from"), dateOption(g, "--to")};
-  if (s.from && s.to && *s.to < *s.from) throw BadUsage{"--to comes before --from"};
+  if (s.from && s.to && *s.to < *s.from) throw ToolUsageError("--to comes before --from");
   return s;
 }
 
@@ -118,7 +114,7 @@ char separatorOption(const std::string& v) {
   if (v == "," || v == "comma") return ',';
   if (v == ";" || v == "semicolon") return ';';
   if (v == "\t" || v == "tab" || v == "\\t") return '\t';
-  throw BadUsage{"--separator takes ',', ';' or 'tab', not '" + v + "'"};
+  throw ToolUsageError("--separator takes ',', ';' or 'tab', not '" + v + "'");
 }
 
 std::vector<std::string> splitList(const std::string& v) {
@@ -143,17 +139,17 @@ CsvImportOptions csvOptions(const Given& g) {
   if (const auto v = g.last("--separator")) o.layout.separator = separatorOption(*v);
   if (const auto v = g.last("--columns")) {
     o.layout.columns = splitList(*v);
-    if (o.layout.columns.size() < 2) throw BadUsage{"--columns names every column, separated by commas"};
+    if (o.layout.columns.size() < 2) throw ToolUsageError("--columns names every column, separated by commas");
   }
   for (const std::string& m : g.all("--column")) {
     const size_t eq = m.find('=');
     const std::optional<Field> f = eq == std::string::npos ? std::nullopt : fieldOfName(m.substr(0, eq));
     if (!f || eq + 1 >= m.size())
-      throw BadUsage{"--column takes FIELD=NAME, FIELD one of date, high, low, close, advances, declines (not '" + m + "')"};
+      throw ToolUsageError("--column takes FIELD=NAME, FIELD one of date, high, low, close, advances, declines (not '" + m + "')");
     o.layout.columnHeaders[*f] = m.substr(eq + 1);
   }
   if (const auto v = g.last("--date-format")) {
-    if (v->empty()) throw BadUsage{"--date-format takes a form such as '%m/%d/%Y'"};
+    if (v->empty()) throw ToolUsageError("--date-format takes a form such as '%m/%d/%Y'");
     o.dateFormat = *v;
   }
   o.stretch = stretchOption(g);
@@ -232,8 +228,6 @@ int runCommand(const Command& cmd, const std::vector<std::string>& args, std::os
     } else if (cmd.name == "png") {
       pngCommand(files[0], files[1], given.has("--native") ? PngScale::Native : PngScale::Doubled, force, report);
     }
-  } catch (const BadUsage& e) {
-    return usageError(err, cmd.name, e.what);
   } catch (const ToolUsageError& e) {
     return usageError(err, cmd.name, e.what());
   } catch (const ToolFailure& e) {

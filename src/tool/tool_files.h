@@ -23,7 +23,8 @@ struct ToolFailure : std::runtime_error {
   std::vector<std::string> details;
 };
 
-// A usage fault found only once the files are looked at (two inputs both "-").
+// A usage fault found past the splitting of the command line: an option's
+// value (a date that is none), or the files (two inputs both "-").
 struct ToolUsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -42,19 +42,10 @@ WrittenDate twoDigitYear(int n) {
   return w;
 }
 
-WrittenDate calendar(std::optional<CalendarDate> d, bool centuryDigit = false) {
-  WrittenDate w;
-  if (!d) return w;
-  w.kind = WrittenDate::Kind::Calendar;
-  w.date = *d;
-  w.centuryDigit = centuryDigit;
-  return w;
-}
-
 WrittenDate centuryNumber(int n) {
   const int century = n / 1000000;
   if (century > 1) return {};
-  return calendar(realDate(1900 + 100 * century + n / 10000 % 100, n / 100 % 100, n % 100), true);
+  return writtenDateOf(realDate(1900 + 100 * century + n / 10000 % 100, n / 100 % 100, n % 100), true);
 }
 
 }  // namespace
@@ -62,6 +53,15 @@ WrittenDate centuryNumber(int n) {
 std::optional<CalendarDate> realDate(int y, int m, int d) {
   if (y < kFirstYear || y > kLastYear || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return std::nullopt;
   return CalendarDate{y, m, d};
+}
+
+WrittenDate writtenDateOf(std::optional<CalendarDate> d, bool centuryDigit) {
+  WrittenDate w;
+  if (!d) return w;
+  w.kind = WrittenDate::Kind::Calendar;
+  w.date = *d;
+  w.centuryDigit = centuryDigit;
+  return w;
 }
 
 WrittenDate writtenDateOfNumber(float number) {
@@ -77,10 +77,10 @@ WrittenDate writtenDateOfText(std::string_view t) {
     if (second == std::string_view::npos) return {};
     const std::string_view m = t.substr(5, second - 5), d = t.substr(second + 1);
     if (m.empty() || m.size() > 2 || d.empty() || d.size() > 2 || !allDigits(m) || !allDigits(d)) return {};
-    return calendar(realDate(digitsValue(t.substr(0, 4)), digitsValue(m), digitsValue(d)));
+    return writtenDateOf(realDate(digitsValue(t.substr(0, 4)), digitsValue(m), digitsValue(d)));
   }
   if (!allDigits(t)) return {};
-  if (t.size() == 8) return calendar(realDate(digitsValue(t.substr(0, 4)), digitsValue(t.substr(4, 2)), digitsValue(t.substr(6, 2))));
+  if (t.size() == 8) return writtenDateOf(realDate(digitsValue(t.substr(0, 4)), digitsValue(t.substr(4, 2)), digitsValue(t.substr(6, 2))));
   if (t.size() == 7) return centuryNumber(digitsValue(t));
   if (t.size() <= 6) return twoDigitYear(digitsValue(t));
   return {};

@@ -35,6 +35,9 @@ struct WrittenDate {
   int number() const { return date.year * 10000 + date.month * 100 + date.day; }
 };
 
+// A calendar date as written (Calendar), or NotADate for none.
+WrittenDate writtenDateOf(std::optional<CalendarDate> date, bool centuryDigit = false);
+
 // The date number a data file holds: YYMMDD below 1000000, CYYMMDD (C = 1)
 // from there up to 1991231; anything else (a fraction, a negative number,
 // no real month or day) is no date.

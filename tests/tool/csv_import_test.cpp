@@ -10,7 +10,10 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tool/csv_error.h"
 #include "tool/csv_records.h"
@@ -323,22 +326,36 @@ TEST(CsvValues, PlainDecimalsReadAsFromCharsReadsThem) {
   }
 }
 
+// Every record a reader gives, its fields copied out of the reader's views.
+struct Record {
+  int line = 0;
+  std::vector<std::string> fields;
+};
+std::vector<Record> recordsOf(std::string_view bytes, char separator = ',') {
+  std::vector<Record> records;
+  CsvRecordReader reader(bytes, separator);
+  int line = 0;
+  std::span<const std::string_view> fields;
+  while (reader.next(line, fields)) records.push_back(Record{line, std::vector<std::string>(fields.begin(), fields.end())});
+  return records;
+}
+
 TEST(CsvRecords, ALineOfExactly1MiBIsAccepted) {
   const std::string line(kMaxCsvLineBytes, 'x');
-  const auto records = splitCsvRecords(line + "\r\n" + line);
+  const auto records = recordsOf(line + "\r\n" + line);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1].line, 2);
   EXPECT_EQ(records[1].fields[0].size(), kMaxCsvLineBytes);
 }
 
 TEST(CsvRecords, LineEndsQuotesAndSeparators) {
-  const auto r = splitCsvRecords("a,\"b \"\"c\"\", d\" , e\rf\n\ng");
+  const auto r = recordsOf("a,\"b \"\"c\"\", d\" , e\rf\n\ng");
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].fields, (std::vector<std::string>{"a", "b \"c\", d", "e"}));
   EXPECT_EQ(r[1].line, 2);
   EXPECT_EQ(r[2].line, 4);
   EXPECT_EQ(r[2].fields, (std::vector<std::string>{"g"}));
-  const auto tabs = splitCsvRecords("a\t b \t\"c\td\"\t\n", '\t');
+  const auto tabs = recordsOf("a\t b \t\"c\td\"\t\n", '\t');
   EXPECT_EQ(tabs[0].fields, (std::vector<std::string>{"a", "b", "c\td", ""}));
 }
 

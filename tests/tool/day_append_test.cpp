@@ -23,6 +23,12 @@ ImportedDay day(int month, int d, float close = 0.0f) {
   return x;
 }
 
+std::string dayLinesOf(const ImportedDay& d) {
+  std::string s;
+  writeDayLines(s, d.row);
+  return s;
+}
+
 // The held file: its own bytes are not those writeDayLines would give (no
 // blank before the numbers, one day on one line), so keeping them shows.
 const std::string kFile = "871127,1129,1127,1128,700,800\r\n"
@@ -68,6 +74,23 @@ TEST(DayAppend, AConflictIsReportedWithBothValuesAndReplacedOnlyWhenAsked) {
   const DataFileDays back = readDataFileDays(out.bytes);
   ASSERT_EQ(back.days.size(), 3u);
   EXPECT_EQ(back.days[1].close, 1131.5f);
+
+  // Two neighbouring held days and one apart replaced: the days between and
+  // before keep their bytes, each in a form writeDayLines never gives.
+  const std::string first = "871123,1125,1123,1124,700,800\r\n", between = "871126, 1128,1126 ,1127,700,800\r\n";
+  const std::string five = first + dayLinesOf(day(11, 24)) + "871125,1127,1125,1126,700,800\r\n" + between +
+                           dayLinesOf(day(11, 27)) + "\x1A";
+  const std::vector<ImportedDay> changed = {day(11, 23), day(11, 24, 1125.5f), day(11, 25, 1126.5f), day(11, 26),
+                                            day(11, 27, 1128.5f), day(12, 1)};
+  const AppendOutcome runs = appendDays(readHistory(five, false), changed, replace);
+  EXPECT_EQ(runs.replaced, 3u);
+  EXPECT_EQ(runs.held, 2u);
+  EXPECT_EQ(runs.added, 1u);
+  EXPECT_EQ(runs.bytes, first + dayLinesOf(changed[1]) + dayLinesOf(changed[2]) + between + dayLinesOf(changed[4]) +
+                            dayLinesOf(changed[5]) + "\x1A");
+  const DataFileDays read = readDataFileDays(runs.bytes);
+  ASSERT_EQ(read.days.size(), 6u);
+  for (size_t i = 0; i < changed.size(); ++i) EXPECT_EQ(read.days[i].close, changed[i].row.close) << i;
 }
 
 TEST(DayAppend, AnOlderDayTheFileLacksIsRefused) {
@@ -78,6 +101,31 @@ TEST(DayAppend, AnOlderDayTheFileLacksIsRefused) {
   } catch (const AppendRefusal& e) {
     ASSERT_EQ(e.details.size(), 1u);
     EXPECT_EQ(e.details[0], "1987-11-28 (line 29) is older than the file's last day, 1987-11-30, and not in the file");
+  }
+}
+
+TEST(DayAppend, TwentyOlderDaysAndTwentyConflictsAreListedThenCounted) {
+  // Held: 1987-11-01 .. 11-21 and 12-31. New: those 21 with another close,
+  // and 12-01 .. 12-21, which the file lacks.
+  std::vector<DayRow> held;
+  std::vector<ImportedDay> days;
+  for (int d = 1; d <= 21; ++d) {
+    held.push_back(day(11, d).row);
+    days.push_back(day(11, d, 1100.5f));
+  }
+  held.push_back(day(12, 31).row);
+  for (int d = 1; d <= 21; ++d) days.push_back(day(12, d));
+  try {
+    appendDays(readHistory(encodeDataFile(held), false), days, {});
+    ADD_FAILURE() << "appended";
+  } catch (const AppendRefusal& e) {
+    ASSERT_EQ(e.details.size(), 42u);
+    EXPECT_EQ(e.details[0], "1987-12-01 (line 2) is older than the file's last day, 1987-12-31, and not in the file");
+    EXPECT_EQ(e.details[20], "... and 1 more older days");
+    EXPECT_EQ(e.details[21], "1987-11-01 (line 2): the file holds close 1102; the new day has close 1100.5");
+    EXPECT_EQ(e.details[41], "... and 1 more conflicts");
+    EXPECT_TRUE(std::string(e.what()).starts_with("21 days are older")) << e.what();
+    EXPECT_NE(std::string(e.what()).find("; 21 days the file holds have other values"), std::string::npos) << e.what();
   }
 }
 
