@@ -25,6 +25,7 @@
 #include "platform/screen/screen_image.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/temporary_files.h"
 
 namespace qv {
 namespace {
@@ -458,8 +459,7 @@ TEST(ToolAppend, AKillInTheMiddleOfTheWriteLeavesOneWholeFile) {
     // Kill it as soon as its temporary file is there.
     bool sawTemporary = false;
     for (int i = 0; i < 200000 && !sawTemporary; ++i) {
-      for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        if (e.path().filename().string().starts_with(".qvtmp-")) sawTemporary = true;
+      sawTemporary = !test::temporariesIn(dir.path()).empty();
       int status = 0;
       if (!sawTemporary && ::waitpid(pid, &status, WNOHANG) == pid) break;
     }
@@ -473,8 +473,7 @@ TEST(ToolAppend, AKillInTheMiddleOfTheWriteLeavesOneWholeFile) {
       EXPECT_EQ(now.back(), '\x1A');
       EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), static_cast<long>(6 * (151 * 12 * 28)));
     }
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      if (e.path().filename().string().starts_with(".qvtmp-")) std::filesystem::remove(e.path());
+    for (const std::string& name : test::temporariesIn(dir.path())) std::filesystem::remove(dir.path() / name);
   }
   if (killedMidWrite == 0) GTEST_SKIP() << "the write never was caught in the middle";
 }
