@@ -122,6 +122,7 @@ TEST(SeriesAnswers, AnswersTheDialogueWouldNotTakeAreUsageErrorsNamingTheQuestio
       {"the average", {"4", "--answers", "10", "--average", "2x"}, {"--average", "\"NO.DAYS FOR AVG? (DEFAULT=21):\""}},
       {"the envelope", {"4", "--answers", "10", "--envelope", "4,5"}, {"--envelope", "\" PERCENT ENVELOPE?:(DEFAULT = 4)\""}},
       {"the days back", {"4", "--answers", "10", "--days-back", "ten"}, {"--days-back", "How many days back to use?"}},
+      {"a value given to a flag", {"4", "--force=yes"}, {"option '--force' takes no value"}},
   };
   for (const AnswerCase& c : cases) {
     std::vector<std::string> args = {"series"};
