@@ -182,17 +182,22 @@ TEST(TwoWorkstations, OneChangesADayTheOtherAddsOneInEveryOrder) {
 
 TEST(TwoWorkstations, BothChangeTheSameDayInEveryOrder) { runTwoWorkstations(Write::ChangeDay2, Write::ChangeDay2); }
 
+// The days of a CSV file of `days`, with the header.
+std::string csvOf(const std::vector<DayRow>& days) {
+  std::string csv = "date,high,low,close,advances,declines\n";
+  for (const DayRow& d : days)
+    csv += number(d.date) + "," + number(d.high) + "," + number(d.low) + "," + number(d.close) + "," +
+           number(d.advances) + "," + number(d.declines) + "\n";
+  return csv;
+}
+
 // import --force at every point of a workstation's load, write and end. The
 // history it brings has a day 2 of its own, or the same day 2 as before.
 TEST(WorkstationAndImport, EveryOrderOfImportAgainstLoadWriteAndEnd) {
-  const std::string csvHeader = "date,high,low,close,advances,declines\n";
   for (const bool sameDay2 : {false, true}) {
     std::vector<DayRow> imported = {dayOf(861231.0f, 5.0f), sameDay2 ? initialDays()[1] : dayOf(870102.0f, 6.0f),
                                     dayOf(870110.0f, 7.0f), dayOf(870111.0f, 8.0f)};
-    std::string csv = csvHeader;
-    for (const DayRow& d : imported)
-      csv += number(d.date) + "," + number(d.high) + "," + number(d.low) + "," + number(d.close) + "," +
-             number(d.advances) + "," + number(d.declines) + "\n";
+    const std::string csv = csvOf(imported);
     for (const Write w : {Write::AddDay, Write::ChangeDay2}) {
       for (int at = 0; at <= 3; ++at) {  // the import before step `at` of L, W, E
         SCOPED_TRACE(std::string(w == Write::AddDay ? "add" : "change") + ", import before step " +
@@ -218,15 +223,6 @@ TEST(WorkstationAndImport, EveryOrderOfImportAgainstLoadWriteAndEnd) {
       }
     }
   }
-}
-
-// The days of a CSV file of `days`, with the header.
-std::string csvOf(const std::vector<DayRow>& days) {
-  std::string csv = "date,high,low,close,advances,declines\n";
-  for (const DayRow& d : days)
-    csv += number(d.date) + "," + number(d.high) + "," + number(d.low) + "," + number(d.close) + "," +
-           number(d.advances) + "," + number(d.declines) + "\n";
-  return csv;
 }
 
 // What append makes of the file: it refuses (and the file stays as it is) a
