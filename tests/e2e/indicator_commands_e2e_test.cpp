@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/picture_file.h"
 #include "core/number_format.h"
 #include "e2e/tmux_pane.h"
 #include "platform/screen/screen_image.h"
@@ -103,7 +104,7 @@ std::string indicatorCell(const std::string& row) {
 // The picture with row 25's cells from column 60 on blank, as the tool writes it.
 std::string withSaveLineBlank(std::string picture) {
   for (int y = 192; y < 200; ++y)
-    for (int x = 8 * 59; x < 640; x += 8) picture[7 + ScreenImage::byteIndex(x, y)] = 0;
+    for (int x = 8 * 59; x < 640; x += 8) picture[kPictureHeaderBytes + ScreenImage::byteIndex(x, y)] = 0;
   return picture;
 }
 
