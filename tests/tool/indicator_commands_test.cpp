@@ -374,6 +374,12 @@ TEST(SeriesWarnings, BreadthIndicatorsOverAllZeroBreadthWarn) {
       EXPECT_NE(r.err.find("reads breadth (advances and declines), which is 0 on every day"), std::string::npos);
     }
   }
+  // A number the menu leaves out (19, 25) runs and says it computes nothing.
+  const ToolRun offMenu = tool({"series", "19", file});
+  EXPECT_EQ(offMenu.status, 0) << offMenu.err;
+  EXPECT_NE(offMenu.err.find("warning: indicator 19 is not on the menu and computes nothing: its line is 0 on every day"),
+            std::string::npos)
+      << offMenu.err;
 }
 
 TEST(ChartOutput, PicturesTakeTheBasRuleAndPngsTheirScale) {
