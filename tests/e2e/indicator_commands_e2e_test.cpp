@@ -13,6 +13,7 @@
 #include "chart/picture_file.h"
 #include "core/number_format.h"
 #include "e2e/tmux_pane.h"
+#include "e2e/workstation_process.h"
 #include "platform/screen/screen_image.h"
 
 namespace qv {
@@ -20,7 +21,6 @@ namespace {
 
 using namespace e2e;
 
-const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
 const std::string kSample = std::string(QV_SOURCE_DIR) + "/data/DJ.PRN";
 
 struct Case {
@@ -132,7 +132,7 @@ TEST_P(IndicatorCommands, SeriesEndsOnTheChartsBottomLineAndChartWritesItsPictur
   ASSERT_EQ(saved.size(), 16512u);
 
   int status = 0;
-  const std::string cd = "cd " + quoted(dir.path().string()) + " && " + kTool + " ";
+  const std::string cd = "cd " + quoted(dir.path().string()) + " && " + kCompanion + " ";
   const std::string exact = runCommand(cd + "series " + toolArgs(c) + " 2>/dev/null", status);
   ASSERT_EQ(status, 0) << toolArgs(c);
   const std::string seven = runCommand(cd + "series --digits 7 --lead-in " + toolArgs(c) + " 2>/dev/null", status);
