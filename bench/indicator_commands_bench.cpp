@@ -5,47 +5,25 @@
 // BM_Engine times the work alone, in process: the table, the dialogue and
 // the chart, without starting a program.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "chart/catalogue.h"
 #include "platform/files/file_services.h"
+#include "support/tool_process.h"
 #include "tool/chart_engine.h"
 #include "tool/indicator_commands.h"
 
-extern char** environ;
-
 namespace {
 
-const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
 const std::string kSample = std::string(QV_SOURCE_DIR) + "/data/DJ.PRN";
 
-// Runs the tool once with its output thrown away; the wall time in seconds.
+// Runs the tool once; the wall time in seconds. A failed run ends the benchmark.
 double runTool(const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + kTool);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the tool failed");
-  return std::chrono::duration<double>(end - start).count();
+  const double t = qv::bench::runToolProcess(args, qv::bench::ToolInput::Inherited);
+  if (t < 0.0) throw std::runtime_error("the tool failed: " + qv::bench::kTool);
+  return t;
 }
 
 // Each run is paired with a bare start, so the ratio holds however busy the

@@ -9,11 +9,6 @@
 // (runTool) without starting a program.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,15 +18,15 @@
 #include <vector>
 
 #include "platform/files/file_services.h"
+#include "support/tool_process.h"
 #include "tool/tool_cli.h"
-
-extern char** environ;
 
 namespace {
 
+using qv::bench::runToolProcess;
+using qv::bench::ToolInput;
 using Clock = std::chrono::steady_clock;
 constexpr int kDays = 40000;
-const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
 
 std::string benchDir() {
   static const std::string dir = [] {
@@ -77,28 +72,6 @@ const std::string& fullCsv() {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Starts the tool with `args`, its standard output and error thrown away,
-// and waits for it; the wall time, or a negative number when it did not end
-// with status 0. posix_spawn starts it without copying this process's
-// memory, as a shell would.
-double runToolProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto t0 = Clock::now();
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-  return seconds(Clock::now() - t0);
-}
-
 // The same command through the tool's entry point, in this process.
 double runToolHere(const std::vector<std::string>& args) {
   std::ostringstream out, err;
@@ -130,7 +103,7 @@ void BM_ImportCsv(benchmark::State& state) {
   const std::string prn = *qv::readWholeFile(out);
   Times t;
   for (auto _ : state) {
-    const double p = runToolProcess(args);
+    const double p = runToolProcess(args, ToolInput::Null);
     const double h = runToolHere(args);
     if (p < 0.0 || h < 0.0) {
       state.SkipWithError("import failed");
@@ -163,7 +136,7 @@ void BM_AppendCsv(benchmark::State& state) {
   Times t;
   for (auto _ : state) {
     qv::writeFileAtomically(out, startBytes);
-    const double p = runToolProcess(args);
+    const double p = runToolProcess(args, ToolInput::Null);
     qv::writeFileAtomically(out, startBytes);
     const double h = runToolHere(args);
     if (p < 0.0 || h < 0.0) {

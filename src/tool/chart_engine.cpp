@@ -88,10 +88,11 @@ class Typist : public KeySource {
 
   void askedInSetUp(const QuestionAsked& q) {
     const SetUpStep& step = kSetUp[setUpStep_];
-    if (q.prompt != step.question->prompt) {
-      if (setUpStep_ > 0 && q.prompt == kSetUp[setUpStep_ - 1].question->prompt) askedAgain();
+    // The set-up asks each question once (a re-ask after "?Redo from start"
+    // went to rejected(); the indicator question's own re-ask comes after
+    // these steps), so any other prompt here is a fault of this list.
+    if (q.prompt != step.question->prompt)
       throw std::logic_error("the chart set-up asked \"" + std::string(q.prompt) + "\"");
-    }
     std::string typed;
     switch (setUpStep_) {
       case 0: typed = answers_.average; break;

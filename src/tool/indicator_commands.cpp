@@ -143,7 +143,6 @@ Request parse(const std::vector<std::string>& args) {
     } else {
       throw UsageError("unknown option '" + a + "'");
     }
-    if (inlineValue) throw UsageError("option '" + a + "' takes no value");
   }
   // A picture file has one size; a scale without --png would be lost silently.
   if (r.scaled && !r.png) throw UsageError("--scale is for a PNG image: give --png too");

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/number_format.h"
+#include "tool/value_text.h"
 
 namespace qv {
 
@@ -15,15 +15,8 @@ std::string shortestText(float value) {
   return std::string(buf, r.ptr);
 }
 
-std::string workstationText(float value) {
-  std::string s = formatNumber(value);
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 std::string seriesCsv(const ChartOutcome& chart, const SeriesCsvOptions& options) {
-  auto text = [&](float v) { return options.workstationDigits ? workstationText(v) : shortestText(v); };
+  auto text = [&](float v) { return options.workstationDigits ? valueText(v) : shortestText(v); };
   const int days = std::clamp(chart.days.dayCount, 0, kMaxDays);
 
   std::string out = "date,high,low,close,indicator";
@@ -33,7 +26,7 @@ std::string seriesCsv(const ChartOutcome& chart, const SeriesCsvOptions& options
     const DayRow& day = chart.days[d];
     const auto slot = static_cast<size_t>(d);
     const std::optional<CalendarDate>& date = chart.dates[slot];
-    out += date ? isoText(*date) : workstationText(day.date);
+    out += date ? isoText(*date) : valueText(day.date);
     for (float v : {day.high, day.low, day.close}) out += ',' + text(v);
     out += ',';
     if (options.leadIn || !chart.leadIn[slot]) out += text(chart.indicator[slot]);

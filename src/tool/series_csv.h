@@ -21,7 +21,5 @@ std::string seriesCsv(const ChartOutcome& chart, const SeriesCsvOptions& options
 
 // The shortest text that reads back to `value` exactly (1513.53, 1e-05).
 std::string shortestText(float value);
-// formatNumber without its blanks (.5, 1.677722E+07).
-std::string workstationText(float value);
 
 }  // namespace qv

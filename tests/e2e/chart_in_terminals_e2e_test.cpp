@@ -13,6 +13,7 @@
 // Skipped, with the reason, where the drivers, X or a terminal are missing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "e2e/picture_terminals.h"
@@ -78,39 +79,46 @@ TEST_P(ChartInARealTerminal, ShowsTheSavedPictureWhileANameIsTypedAndAfter) {
   const std::string picture = run.dir.file("CHART1.BAS");
   ASSERT_EQ(readBytes(picture).size(), 16512u) << report;
 
+  // The window's pixel under the middle of raster cell (row, column).
+  struct Pixel {
+    int x, y;
+  };
+  auto pixelUnder = [&](int row, int column) {
+    return Pixel{(8 * (column - 1) + 4) * t.pictureWidth / 640, (8 * (row - 1) + 4) * t.pictureHeight / 200};
+  };
   auto cursorAt = [&](int row, int column) {
     if (!t.ownCursor) return rasterCells(row, column);
     // The terminal's cursor sits in the terminal cell under the middle of the raster cell.
-    const int px = (8 * (column - 1) + 4) * t.pictureWidth / 640, py = (8 * (row - 1) + 4) * t.pictureHeight / 200;
-    return rasterUnder(py / t.cellHeight + 1, px / t.cellWidth + 1, t.cellWidth, t.cellHeight, t.pictureWidth,
+    const Pixel p = pixelUnder(row, column);
+    return rasterUnder(p.y / t.cellHeight + 1, p.x / t.cellWidth + 1, t.cellWidth, t.cellHeight, t.pictureWidth,
                        t.pictureHeight);
   };
   struct Shot {
     const char* snap;
-    RasterBox allowed;
+    int row, column;                // the cursor's raster cell
+    std::optional<RasterBox> text;  // what else may differ from the picture file
   };
   const Shot shots[] = {
-      // CHA typed: RT1 not yet, the cursor after A (row 25, column 75).
-      {"typing", rasterCells(25, 75, 3).with(cursorAt(25, 75))},
+      // CHA typed: RT1 not yet, the cursor after A.
+      {"typing", 25, 75, rasterCells(25, 75, 3)},
       // CHART1 typed: only the cursor after it.
-      {"typed", cursorAt(25, 78)},
+      {"typed", 25, 78, std::nullopt},
       // The viewer's "? " over the picture, and the cursor after it.
-      {"viewed", rasterCells(16, 1, 2).with(cursorAt(16, 3))},
+      {"viewed", 16, 3, rasterCells(16, 1, 2)},
   };
   const ScreenBox pictureBox{0, 0, t.pictureWidth, t.pictureHeight};
   for (const Shot& s : shots) {
     const std::string png = run.shot(std::string(s.snap) + ".png");
+    const RasterBox cursor = cursorAt(s.row, s.column);
+    const RasterBox allowed = s.text ? s.text->with(cursor) : cursor;
     std::string said;
-    EXPECT_TRUE(screenshotMatches(png, picture, t.pictureWidth, t.pictureHeight, s.allowed, said)) << s.snap << ": " << said;
+    EXPECT_TRUE(screenshotMatches(png, picture, t.pictureWidth, t.pictureHeight, allowed, said)) << s.snap << ": " << said;
     // Beside and below the picture the window stays blank, but for the terminal's cursor.
     ScreenBox cursorCell;
     if (t.ownCursor) {
-      const int cursorColumn = std::string(s.snap) == "typing" ? 75 : std::string(s.snap) == "typed" ? 78 : 3;
-      const int rasterRow = std::string(s.snap) == "viewed" ? 16 : 25;
-      const int px = (8 * (cursorColumn - 1) + 4) * t.pictureWidth / 640;
-      const int py = (8 * (rasterRow - 1) + 4) * t.pictureHeight / 200;
-      cursorCell = {px / t.cellWidth * t.cellWidth, py / t.cellHeight * t.cellHeight,
-                    (px / t.cellWidth + 1) * t.cellWidth, (py / t.cellHeight + 1) * t.cellHeight};
+      const Pixel p = pixelUnder(s.row, s.column);
+      cursorCell = {p.x / t.cellWidth * t.cellWidth, p.y / t.cellHeight * t.cellHeight,
+                    (p.x / t.cellWidth + 1) * t.cellWidth, (p.y / t.cellHeight + 1) * t.cellHeight};
     }
     EXPECT_EQ(lightPixelsOutside(png, pictureBox, cursorCell), 0) << s.snap;
   }

@@ -6,8 +6,6 @@
 // at the next write); a huge file at the picture viewer is refused at once
 // under an address-space limit.
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,12 +23,15 @@
 #include "e2e/workstation_process.h"
 #include "support/day_files.h"
 #include "support/temp_dir.h"
+#include "support/temporary_files.h"
 
 namespace qv {
 namespace {
 
 using e2e::WorkstationProcess;
 using test::readBytes;
+using test::signalAtTemporary;
+using test::temporariesIn;
 using test::TempDir;
 using test::writeBytes;
 
@@ -131,30 +132,6 @@ TEST(Signals, WithoutATerminalATerminationSignalEndsTheProgramByThatSignal) {
   }
 }
 
-// Starts the write with `startWrite` and sends `pid` the signal as soon as
-// a temporary file appears in `dir`. True if it was sent.
-bool signalAtTemporary(const TempDir& dir, const std::function<void()>& startWrite, pid_t pid, int sig) {
-  const int watch = ::inotify_init1(IN_CLOEXEC);
-  ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE);
-  startWrite();
-  pollfd p{watch, POLLIN, 0};
-  alignas(inotify_event) char buf[4096];
-  bool sent = false;
-  while (!sent && ::poll(&p, 1, 20000) > 0) {
-    const ssize_t n = ::read(watch, buf, sizeof buf);
-    for (ssize_t at = 0; at < n && !sent;) {
-      const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
-      if (ev->len > 0 && std::string(ev->name).starts_with(".qvtmp-")) {
-        ::kill(pid, sig);
-        sent = true;
-      }
-      at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
-    }
-  }
-  ::close(watch);
-  return sent;
-}
-
 // The workstation adds a day to a long file and gets `sig` as soon as its
 // temporary file appears. Returns its status; `inTime`: the signal came
 // while the write was under way (the file as it was).
@@ -163,17 +140,14 @@ int signalDuringAdd(const TempDir& dir, int sig, bool& inTime) {
   WorkstationProcess w(dir, "W");
   inTime = false;
   if (!w.answer("\n\n")) return -1;
-  const bool sent = signalAtTemporary(dir, [&] { w.type("1\n870201\n11\n11\n11\n11\n11\n\n\n"); }, w.pid(), sig);
+  const auto addADay = [&] {
+    w.type("1\n870201\n11\n11\n11\n11\n11\n\n\n");
+    return w.pid();
+  };
+  const bool sent = !signalAtTemporary(dir.path(), addADay, sig).empty();
   const int status = w.finish();
   inTime = sent && readBytes(dir.file("DJ.PRN")) == before;
   return status;
-}
-
-std::vector<std::string> temporariesIn(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    if (e.path().filename().string().starts_with(".qvtmp-")) names.push_back(e.path().filename().string());
-  return names;
 }
 
 TEST(Signals, DuringAWriteNoTemporaryIsLeftAndOneOfAKilledRunGoesAtTheNextWrite) {
@@ -187,13 +161,13 @@ TEST(Signals, DuringAWriteNoTemporaryIsLeftAndOneOfAKilledRunGoesAtTheNextWrite)
       if (!inTime) continue;  // the write was done first: a longer file
       EXPECT_EQ(status, 128 + sig);
       if (sig != SIGKILL) {
-        EXPECT_TRUE(temporariesIn(dir).empty());
+        EXPECT_TRUE(temporariesIn(dir.path()).empty());
         continue;
       }
-      EXPECT_EQ(temporariesIn(dir).size(), 1u) << "nothing runs at SIGKILL";
+      EXPECT_EQ(temporariesIn(dir.path()).size(), 1u) << "nothing runs at SIGKILL";
       const Outcome next = runWorkstation(dir, "\n\n1\n870202\n22\n22\n22\n22\n22\n\n\n6\n");
       EXPECT_EQ(next.status, 0) << next.errors;
-      EXPECT_TRUE(temporariesIn(dir).empty()) << "the next write removes it";
+      EXPECT_TRUE(temporariesIn(dir.path()).empty()) << "the next write removes it";
       EXPECT_EQ(readDataFileDays(readBytes(dir.file("DJ.PRN"))).days.size(), static_cast<size_t>(days) + 1);
     }
     EXPECT_TRUE(inTime) << "no write lasted long enough to be interrupted";
@@ -220,11 +194,15 @@ TEST(Signals, InATerminalDuringAWriteTheTemporaryGoesAndTheTerminalComesBack) {
     r.tmux.keys("Enter");
     ASSERT_TRUE(r.showing("ENTER ANOTHER DAY"));
     const pid_t pid = static_cast<pid_t>(std::stol(r.file("pid.txt")));
-    const bool sent = signalAtTemporary(r.dir, [&] { r.tmux.keys("Enter"); }, pid, SIGTERM);
+    const auto write = [&] {
+      r.tmux.keys("Enter");
+      return pid;
+    };
+    const bool sent = !signalAtTemporary(r.dir.path(), write, SIGTERM).empty();
     r.expectTerminalGivenBack("143");
     inTime = sent && readBytes(r.dir.file("DJ.PRN")) == file;
     if (inTime) {
-      EXPECT_TRUE(temporariesIn(r.dir).empty());
+      EXPECT_TRUE(temporariesIn(r.dir.path()).empty());
     }
   }
   EXPECT_TRUE(inTime) << "no write lasted long enough to be interrupted";

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "chart/picture_file.h"
 #include "core/number_format.h"
 #include "e2e/tmux_pane.h"
+#include "e2e/workstation_process.h"
 #include "platform/screen/screen_image.h"
 
 namespace qv {
@@ -19,7 +21,6 @@ namespace {
 
 using namespace e2e;
 
-const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
 const std::string kSample = std::string(QV_SOURCE_DIR) + "/data/DJ.PRN";
 
 struct Case {
@@ -103,7 +104,7 @@ std::string indicatorCell(const std::string& row) {
 // The picture with row 25's cells from column 60 on blank, as the tool writes it.
 std::string withSaveLineBlank(std::string picture) {
   for (int y = 192; y < 200; ++y)
-    for (int x = 8 * 59; x < 640; x += 8) picture[7 + ScreenImage::byteIndex(x, y)] = 0;
+    for (int x = 8 * 59; x < 640; x += 8) picture[kPictureHeaderBytes + ScreenImage::byteIndex(x, y)] = 0;
   return picture;
 }
 
@@ -131,7 +132,7 @@ TEST_P(IndicatorCommands, SeriesEndsOnTheChartsBottomLineAndChartWritesItsPictur
   ASSERT_EQ(saved.size(), 16512u);
 
   int status = 0;
-  const std::string cd = "cd " + quoted(dir.path().string()) + " && " + kTool + " ";
+  const std::string cd = "cd " + quoted(dir.path().string()) + " && " + kCompanion + " ";
   const std::string exact = runCommand(cd + "series " + toolArgs(c) + " 2>/dev/null", status);
   ASSERT_EQ(status, 0) << toolArgs(c);
   const std::string seven = runCommand(cd + "series --digits 7 --lead-in " + toolArgs(c) + " 2>/dev/null", status);

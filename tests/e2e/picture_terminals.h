@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/picture_file.h"
 #include "e2e/tmux_pane.h"
 #include "support/picture_terminal.h"
 
@@ -103,12 +104,10 @@ struct ChartRun {
   }
 };
 
-// The raster of a picture file (the 16 384 bytes after its 7-byte header).
+// The raster of a picture file, read as the workstation reads it.
 inline ScreenImage pictureRaster(const std::string& path) {
   ScreenImage img;
-  const std::string bytes = readBytes(path);
-  for (size_t i = 0; i < ScreenImage::kBytes && 7 + i < bytes.size(); ++i)
-    img.bytes()[i] = static_cast<uint8_t>(bytes[7 + i]);
+  decodePicture(readBytes(path), img);
   return img;
 }
 

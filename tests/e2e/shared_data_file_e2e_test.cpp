@@ -4,8 +4,6 @@
 // afterwards, or the write was refused with the file named and the typed
 // day kept beside it. Each program waits for the other's lock.
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +25,7 @@
 #include "support/day_files.h"
 #include "support/pnm_tools.h"
 #include "support/temp_dir.h"
+#include "support/temporary_files.h"
 
 namespace qv {
 namespace {
@@ -34,7 +33,9 @@ namespace {
 using e2e::WorkstationProcess;
 using test::readBytes;
 using test::sameStoredFields;
+using test::signalAtTemporary;
 using test::TempDir;
+using test::temporariesIn;
 using test::writeBytes;
 
 // What a program does at its write: add a day, change day 2, or (the
@@ -136,8 +137,8 @@ void expectOutcome(const TempDir& dir, const Model& model, const std::vector<Par
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(sameStoredFields(kept[0], p->day));
   }
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_FALSE(e.path().filename().string().starts_with(".qvtmp")) << "a temporary was left: " << e.path();
+  for (const std::string& name : temporariesIn(dir.path()))
+    ADD_FAILURE() << "a temporary was left: " << dir.path() / name;
 }
 
 // Every order of two parties' load, write and end (20 of them).
@@ -181,17 +182,22 @@ TEST(TwoWorkstations, OneChangesADayTheOtherAddsOneInEveryOrder) {
 
 TEST(TwoWorkstations, BothChangeTheSameDayInEveryOrder) { runTwoWorkstations(Write::ChangeDay2, Write::ChangeDay2); }
 
+// The days of a CSV file of `days`, with the header.
+std::string csvOf(const std::vector<DayRow>& days) {
+  std::string csv = "date,high,low,close,advances,declines\n";
+  for (const DayRow& d : days)
+    csv += number(d.date) + "," + number(d.high) + "," + number(d.low) + "," + number(d.close) + "," +
+           number(d.advances) + "," + number(d.declines) + "\n";
+  return csv;
+}
+
 // import --force at every point of a workstation's load, write and end. The
 // history it brings has a day 2 of its own, or the same day 2 as before.
 TEST(WorkstationAndImport, EveryOrderOfImportAgainstLoadWriteAndEnd) {
-  const std::string csvHeader = "date,high,low,close,advances,declines\n";
   for (const bool sameDay2 : {false, true}) {
     std::vector<DayRow> imported = {dayOf(861231.0f, 5.0f), sameDay2 ? initialDays()[1] : dayOf(870102.0f, 6.0f),
                                     dayOf(870110.0f, 7.0f), dayOf(870111.0f, 8.0f)};
-    std::string csv = csvHeader;
-    for (const DayRow& d : imported)
-      csv += number(d.date) + "," + number(d.high) + "," + number(d.low) + "," + number(d.close) + "," +
-             number(d.advances) + "," + number(d.declines) + "\n";
+    const std::string csv = csvOf(imported);
     for (const Write w : {Write::AddDay, Write::ChangeDay2}) {
       for (int at = 0; at <= 3; ++at) {  // the import before step `at` of L, W, E
         SCOPED_TRACE(std::string(w == Write::AddDay ? "add" : "change") + ", import before step " +
@@ -217,15 +223,6 @@ TEST(WorkstationAndImport, EveryOrderOfImportAgainstLoadWriteAndEnd) {
       }
     }
   }
-}
-
-// The days of a CSV file of `days`, with the header.
-std::string csvOf(const std::vector<DayRow>& days) {
-  std::string csv = "date,high,low,close,advances,declines\n";
-  for (const DayRow& d : days)
-    csv += number(d.date) + "," + number(d.high) + "," + number(d.low) + "," + number(d.close) + "," +
-           number(d.advances) + "," + number(d.declines) + "\n";
-  return csv;
 }
 
 // What append makes of the file: it refuses (and the file stays as it is) a
@@ -317,27 +314,13 @@ TEST(WorkstationAndAppend, AnAppendWaitsForTheWorkstationsWriteAndBuildsOnIt) {
                                     "1960-01-06,13,13,13,13,13\n");
     WorkstationProcess a(dir, "A");
     ASSERT_TRUE(a.answer("\n\n"));
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
-    a.type(answersFor(Write::AddDay, typed));
     // Stop the workstation as soon as its temporary file appears.
-    std::string temporary;
-    while (temporary.empty()) {
-      pollfd p{watch, POLLIN, 0};
-      ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the workstation made no temporary file";
-      alignas(inotify_event) char buf[4096];
-      const ssize_t n = ::read(watch, buf, sizeof buf);
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-        if (e->len > 0 && std::string(e->name).starts_with(".qvtmp-")) {
-          ::kill(a.pid(), SIGSTOP);
-          temporary = e->name;
-        }
-        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-      }
-    }
-    ::close(watch);
+    const auto write = [&] {
+      a.type(answersFor(Write::AddDay, typed));
+      return a.pid();
+    };
+    const std::string temporary = signalAtTemporary(dir.path(), write, SIGSTOP);
+    ASSERT_FALSE(temporary.empty()) << "the workstation made no temporary file";
     const std::string before = readBytes(dir.file("DJ.PRN"));
     if (!std::filesystem::exists(dir.file(temporary))) {
       // Stopped only after its new file was in place: try again.

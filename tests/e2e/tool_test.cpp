@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "chart/picture_file.h"
+#include "e2e/workstation_process.h"
 #include "platform/screen/screen_image.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/temporary_files.h"
 
 namespace qv {
 namespace {
@@ -33,8 +35,6 @@ using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 
-const std::string kTool = std::string(QV_BINARY_DIR) + "/quorvante-tool";
-
 using ToolRun = test::ProgramRun;
 
 // Runs the tool in `dir` with the given arguments; a positive `fileLimit`
@@ -42,7 +42,7 @@ using ToolRun = test::ProgramRun;
 // tests). Its streams go to pipes, which the limit does not touch.
 ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t fileLimit = 0,
                 const std::string& stdinFile = "/dev/null", uid_t asUser = 0) {
-  std::vector<std::string> argv{kTool};
+  std::vector<std::string> argv{e2e::kCompanion};
   argv.insert(argv.end(), args.begin(), args.end());
   return test::runProgram(argv, dir.path(), [&] {
     const int in = ::open(stdinFile.c_str(), O_RDONLY);
@@ -446,20 +446,12 @@ TEST(ToolAppend, AKillInTheMiddleOfTheWriteLeavesOneWholeFile) {
   for (int attempt = 0; attempt < 30 && killedMidWrite < 3; ++attempt) {
     ASSERT_EQ(runTool(dir, {"import", "-q", "--force", "--century", "first.csv", "DJ.PRN"}).status, 0);
     const std::string old = readBytes(dir.file("DJ.PRN"));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execl(kTool.c_str(), kTool.c_str(), "append", "--century", "DJ.PRN", "big.csv", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    const pid_t pid =
+        e2e::startIn(dir, {e2e::kCompanion, "append", "--century", "DJ.PRN", "big.csv"}, -1, "/dev/null", "/dev/null");
     // Kill it as soon as its temporary file is there.
     bool sawTemporary = false;
     for (int i = 0; i < 200000 && !sawTemporary; ++i) {
-      for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        if (e.path().filename().string().starts_with(".qvtmp-")) sawTemporary = true;
+      sawTemporary = !test::temporariesIn(dir.path()).empty();
       int status = 0;
       if (!sawTemporary && ::waitpid(pid, &status, WNOHANG) == pid) break;
     }
@@ -473,8 +465,7 @@ TEST(ToolAppend, AKillInTheMiddleOfTheWriteLeavesOneWholeFile) {
       EXPECT_EQ(now.back(), '\x1A');
       EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), static_cast<long>(6 * (151 * 12 * 28)));
     }
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      if (e.path().filename().string().starts_with(".qvtmp-")) std::filesystem::remove(e.path());
+    for (const std::string& name : test::temporariesIn(dir.path())) std::filesystem::remove(dir.path() / name);
   }
   if (killedMidWrite == 0) GTEST_SKIP() << "the write never was caught in the middle";
 }
@@ -577,8 +568,8 @@ TEST(ToolOutputs, MessagesGiveTheSystemsReason) {
   const uid_t nobody = ::geteuid() == 0 ? 65534 : 0;
   ::chmod(dir.path().c_str(), 0777);
   const ToolRun r = runTool(dir, {"export", "DJ.PRN", "out.csv"}, 0, "/dev/null", nobody);
-  // 120 chdir, 122 setuid, 127 exec: the build may lie where nobody cannot reach it.
-  if (nobody != 0 && (r.status == 120 || r.status == 122 || r.status == 127))
+  // 122 setuid, 127 exec: the build may lie where nobody cannot reach it.
+  if (nobody != 0 && (r.status == 122 || r.status == 127))
     GTEST_SKIP() << "the tool cannot run as nobody here";
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "quorvante-tool export: DJ.PRN: Permission denied\n");

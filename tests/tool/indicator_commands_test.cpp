@@ -22,6 +22,7 @@
 #include "tool/chart_engine.h"
 #include "tool/series_csv.h"
 #include "tool/tool_cli.h"
+#include "tool/value_text.h"
 
 namespace qv {
 namespace {
@@ -121,6 +122,7 @@ TEST(SeriesAnswers, AnswersTheDialogueWouldNotTakeAreUsageErrorsNamingTheQuestio
       {"the average", {"4", "--answers", "10", "--average", "2x"}, {"--average", "\"NO.DAYS FOR AVG? (DEFAULT=21):\""}},
       {"the envelope", {"4", "--answers", "10", "--envelope", "4,5"}, {"--envelope", "\" PERCENT ENVELOPE?:(DEFAULT = 4)\""}},
       {"the days back", {"4", "--answers", "10", "--days-back", "ten"}, {"--days-back", "How many days back to use?"}},
+      {"a value given to a flag", {"4", "--force=yes"}, {"option '--force' takes no value"}},
   };
   for (const AnswerCase& c : cases) {
     std::vector<std::string> args = {"series"};
@@ -323,15 +325,15 @@ TEST(SeriesCsv, WorkstationDigitsAndTheAverageColumns) {
   for (size_t d : {6u, 250u, 500u}) {
     const auto row = cells(l[d]);
     ASSERT_EQ(row.size(), 8u);
-    EXPECT_EQ(row[4], workstationText(c.indicator[d]));
-    EXPECT_EQ(row[5], workstationText(c.average[d]));
-    EXPECT_EQ(row[6], workstationText(c.upperEnvelope[d]));
-    EXPECT_EQ(row[7], workstationText(c.lowerEnvelope[d]));
+    EXPECT_EQ(row[4], valueText(c.indicator[d]));
+    EXPECT_EQ(row[5], valueText(c.average[d]));
+    EXPECT_EQ(row[6], valueText(c.upperEnvelope[d]));
+    EXPECT_EQ(row[7], valueText(c.lowerEnvelope[d]));
     EXPECT_EQ(c.upperEnvelope[d], c.average[d] * (10.0f * 0.01f + 1.0f));
   }
   // The workstation's text of a few values, blanks removed.
-  EXPECT_EQ(workstationText(0.5f), ".5");
-  EXPECT_EQ(workstationText(-16777216.0f), "-1.677722E+07");
+  EXPECT_EQ(valueText(0.5f), ".5");
+  EXPECT_EQ(valueText(-16777216.0f), "-1.677722E+07");
   EXPECT_EQ(shortestText(16777216.0f), "16777216");
   EXPECT_EQ(tool({"series", "12", kSample, "--answers", "10", "--digits", "6"}).status, 2);
 }
@@ -372,6 +374,12 @@ TEST(SeriesWarnings, BreadthIndicatorsOverAllZeroBreadthWarn) {
       EXPECT_NE(r.err.find("reads breadth (advances and declines), which is 0 on every day"), std::string::npos);
     }
   }
+  // A number the menu leaves out (19, 25) runs and says it computes nothing.
+  const ToolRun offMenu = tool({"series", "19", file});
+  EXPECT_EQ(offMenu.status, 0) << offMenu.err;
+  EXPECT_NE(offMenu.err.find("warning: indicator 19 is not on the menu and computes nothing: its line is 0 on every day"),
+            std::string::npos)
+      << offMenu.err;
 }
 
 TEST(ChartOutput, PicturesTakeTheBasRuleAndPngsTheirScale) {

@@ -5,11 +5,9 @@
 #include "platform/files/temporary_file.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,11 +26,13 @@
 #include "platform/files/file_services.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/temporary_files.h"
 
 namespace qv {
 namespace {
 
 using test::readBytes;
+using test::signalAtTemporary;
 using test::TempDir;
 using test::writeBytes;
 
@@ -75,34 +75,22 @@ TEST(AbandonedTemporaries, TheNextWriteRemovesThoseOfEndedProcessesOnly) {
 // temporary file appears. Returns the child's wait status; `caught` tells
 // whether the signal came before the write was done.
 int signalDuringWrite(const TempDir& dir, const std::string& bytes, int sig, bool ownHandler, bool& caught) {
-  const int watch = ::inotify_init1(IN_CLOEXEC);
-  ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    if (ownHandler) std::signal(sig, [](int) { ::_exit(42); });  // as the terminal's handler would end it
-    try {
-      writeFileAtomically(dir.file("DJ.PRN"), bytes);
-    } catch (...) {
-    }
-    ::_exit(0);
-  }
-  caught = false;
-  pollfd p{watch, POLLIN, 0};
-  alignas(inotify_event) char buf[4096];
-  while (!caught && ::poll(&p, 1, 10000) > 0) {
-    const ssize_t n = ::read(watch, buf, sizeof buf);
-    for (ssize_t at = 0; at < n;) {
-      const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
-      if (ev->len > 0 && std::string(ev->name).starts_with(".qvtmp-")) {
-        ::kill(pid, sig);
-        caught = true;
+  pid_t pid = -1;
+  const auto startWrite = [&] {
+    pid = ::fork();
+    if (pid == 0) {
+      rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      if (ownHandler) std::signal(sig, [](int) { ::_exit(42); });  // as the terminal's handler would end it
+      try {
+        writeFileAtomically(dir.file("DJ.PRN"), bytes);
+      } catch (...) {
       }
-      at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+      ::_exit(0);
     }
-  }
-  ::close(watch);
+    return pid;
+  };
+  caught = !signalAtTemporary(dir.path(), startWrite, sig, 10000).empty();
   int status = 0;
   ::waitpid(pid, &status, 0);
   caught = caught && readBytes(dir.file("DJ.PRN")) == "old";
