@@ -169,7 +169,7 @@ TEST(TerminalPresenter, CursorShowsOnlyWhileAnAnswerIsTyped) {
   EXPECT_EQ(r.newOutput(), "\x1b[?25l");
 }
 
-TEST(TerminalPresenter, SynchronizedOutputWrapsEachFrame) {
+TEST(TerminalPresenter, SynchronizedOutputWrapsLongFramesButNotAKeyEcho) {
   FakePort port;
   GraphicsProfile prof;
   prof.synchronizedOutput = true;
@@ -179,6 +179,12 @@ TEST(TerminalPresenter, SynchronizedOutputWrapsEachFrame) {
   ASSERT_EQ(port.writes.size(), 1u);
   EXPECT_EQ(port.writes[0].rfind("\x1b[?2026h", 0), 0u);
   EXPECT_EQ(port.writes[0].substr(port.writes[0].size() - 8), "\x1b[?2026l");
+  // One changed cell arrives in one read: nothing to tear, so no wrapper.
+  m.text[9][48] = 'D';
+  ++m.generation;
+  p.echoed(m);
+  ASSERT_EQ(port.writes.size(), 2u);
+  EXPECT_EQ(port.writes[1].find("\x1b[?2026h"), std::string::npos) << port.writes[1];
 }
 
 TEST(TerminalPresenter, SmallTerminalGetsANoticeUntilResized) {
