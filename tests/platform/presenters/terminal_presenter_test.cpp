@@ -560,14 +560,20 @@ TEST(TerminalPresenter, KittyWithoutACellSizeLetsTheTerminalStretchTheRaster) {
 
 TEST(TerminalPresenter, AResizeFitsThePictureAgain) {
   Rig r(GraphicsBackend::Sixel, TerminalSize{80, 25, 640, 400});
+  // The terminal reported a graphics area narrower than the window at start-up.
+  r.profile.areaWidth = 600;
+  r.profile.areaHeight = 384;
+  r.p = std::make_unique<TerminalPresenter>(r.port, r.profile, [&r] { return r.now; });
   r.m.mode = ScreenMode::Graphics;
   r.m.image = chartRaster();
   ++r.m.generation;
   r.p->awaitingAnswer(r.m);
+  EXPECT_EQ(r.p->layout().width, 600);  // the area holds no 640: that axis is shrunk to it
   EXPECT_EQ(r.p->layout().height, 200);  // 8 x 16 cells, the last row kept free
   r.port.sz = TerminalSize{100, 30, 1000, 600};  // 10 x 20 cells now
   r.port.pendingEvents.resized = true;
   r.p->refresh();
+  // The area was the old window's; the new one is fitted by its own pixels.
   EXPECT_EQ(r.p->layout().width, 640);
   EXPECT_EQ(r.p->layout().height, 400);
   EXPECT_NE(r.newOutput().find("\"1;1;640;400#"), std::string::npos);
