@@ -579,6 +579,36 @@ TEST(TerminalPresenter, AResizeFitsThePictureAgain) {
   EXPECT_NE(r.newOutput().find("\"1;1;640;400#"), std::string::npos);
 }
 
+// A cell size out of all reason - in a reply, in a reported maximum, or in
+// the kernel's pixels after a resize - still gives a picture no side of
+// which passes 4096 pixels.
+TEST(TerminalPresenter, NoPictureSidePasses4096Pixels) {
+  for (const GraphicsBackend backend : {GraphicsBackend::Sixel, GraphicsBackend::Kitty}) {
+    SCOPED_TRACE(backend == GraphicsBackend::Sixel ? "sixel" : "kitty");
+    auto withinLimit = [](const PictureLayout& l) {
+      EXPECT_GE(l.width, 640);
+      EXPECT_LE(l.width, 4096);
+      EXPECT_GE(l.height, 200);
+      EXPECT_LE(l.height, 4096);
+    };
+    for (const int reportedMax : {0, 100000}) {
+      SCOPED_TRACE(reportedMax);
+      Rig r(backend, TerminalSize{80, 25, 0, 0});
+      r.profile.cellWidth = 200;
+      r.profile.cellHeight = 400;
+      r.profile.maxPictureWidth = r.profile.maxPictureHeight = reportedMax;
+      r.p = std::make_unique<TerminalPresenter>(r.port, r.profile, [&r] { return r.now; });
+      withinLimit(r.p->layout());
+    }
+    Rig r(backend, TerminalSize{80, 25, 640, 400});
+    r.port.sz = TerminalSize{80, 25, 80 * 1000, 25 * 1000};
+    r.port.pendingEvents.resized = true;
+    r.p->refresh();
+    EXPECT_EQ(r.p->layout().cellWidth, 1000);  // the kernel's pixels were taken
+    withinLimit(r.p->layout());
+  }
+}
+
 TEST(TerminalPresenter, SixelModeIsSetForTheChartAndGivenBack) {
   FakePort port;
   GraphicsProfile profile;
