@@ -185,6 +185,14 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(runCommand(kProgram + " DJ.PRN 2>&1", status).find("unexpected argument 'DJ.PRN'"), std::string::npos);
   EXPECT_EQ(WEXITSTATUS(status), 2);
+  // Help or version that cannot be written is a failure, and says why.
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to write to";
+  for (const char* option : {" --help", " --version"}) {
+    EXPECT_EQ(runCommand(kProgram + option + " 2>&1 >/dev/full", status),
+              "quorvante: standard output: No space left on device\n")
+        << option;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+  }
 }
 
 }  // namespace

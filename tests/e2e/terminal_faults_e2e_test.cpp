@@ -220,6 +220,11 @@ TEST(TranscriptFaults, ControlBytesInNamesAndAnswersNeverReachTheOutput) {
   EXPECT_EQ(t.status, 1);  // the typed file name is not there
   for (char control : std::string("\x1b\x07\x9b\r", 4)) EXPECT_EQ(t.out.find(control), std::string::npos) << int(control);
   EXPECT_NE(t.out.find("LOADING"), std::string::npos);
+  // Nor does standard error, where the message after the end names the typed file.
+  const std::string errors = readBytes(dir.file("errors.txt"));
+  EXPECT_NE(errors.find("quorvante: "), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\x1b'), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\x07'), std::string::npos) << errors;
 
   const Transcript view = runScript(dir, "\n\n4\nMY CHART\n\n6\n");
   EXPECT_EQ(view.status, 0);

@@ -1,5 +1,5 @@
 // Test support: a terminal that keeps pixels. It reads what a presenter
-// writes - cursor moves, clearing, SU/SD, sixel pictures (a decoder of its
+// writes - cursor moves, clearing the screen, sixel pictures (a decoder of its
 // own, written from the format: colour introducers, repeats, "$", "-", raster
 // attributes, P2) and kitty graphics (PNG through libpng, RGB through zlib,
 // chunks, z-index, deletes) - and draws each picture at the cursor's cell,
@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/presenters/cell_output.h"
 #include "platform/screen/bitmap.h"
 #include "platform/terminal/escape_scanner.h"
 
@@ -232,11 +231,8 @@ class PictureTerminal {
     for (const KittyImage* img : order) paste(out, img->bitmap, nullptr, img->x, img->y);
     return out;
   }
-  int row() const { return row_; }
-  int column() const { return column_; }
   size_t kittyImages() const { return kitty_.size(); }
   int textCells() const { return textCells_; }
-  int pictures() const { return pictures_; }
   int minKittyZ() const {
     int z = 0;
     for (const auto& [id, img] : kitty_) z = std::min(z, img.z);
@@ -279,7 +275,6 @@ class PictureTerminal {
   }
 
   void sixel(std::string_view dcs) {
-    ++pictures_;
     const SixelPicture p = decodeSixel(dcs);
     Bitmap b(p.width, p.height);
     for (int y = 0; y < p.height; ++y)
@@ -308,7 +303,6 @@ class PictureTerminal {
     if (keys.count("a")) chunkKeys_ = keys;
     chunkData_ += payload;
     if (keys.count("m") && keys["m"] == "1") return;
-    ++pictures_;
     auto k = chunkKeys_;
     const std::string data = detail::unbase64(chunkData_);
     chunkData_.clear();
@@ -344,7 +338,6 @@ class PictureTerminal {
   std::map<std::string, std::string> chunkKeys_;
   std::string chunkData_;
   int textCells_ = 0;
-  int pictures_ = 0;
 };
 
 }  // namespace qv::test

@@ -5,7 +5,6 @@
 // terminal's replies with the quirks table applied (terminal/terminal_quirks).
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/encoders/sixel_encoder.h"
@@ -13,7 +12,6 @@
 namespace qv {
 
 enum class GraphicsBackend { Kitty, Sixel, Unicode };
-std::string_view backendName(GraphicsBackend b);
 
 struct GraphicsProfile {
   GraphicsBackend backend = GraphicsBackend::Unicode;

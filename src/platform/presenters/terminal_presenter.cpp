@@ -98,7 +98,7 @@ void TerminalPresenter::changed(const ScreenModel& m) {
   last_ = &m;
   if (m.generation != drawnGeneration_) pending_ = true;
   if (!pending_) return;
-  if (clock_() - lastFrameMs_ < kFrameIntervalMs) return;  // coalesced into a later frame
+  if (!frameDue()) return;  // coalesced into a later frame
   draw(m);
 }
 

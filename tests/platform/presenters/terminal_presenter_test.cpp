@@ -169,7 +169,7 @@ TEST(TerminalPresenter, CursorShowsOnlyWhileAnAnswerIsTyped) {
   EXPECT_EQ(r.newOutput(), "\x1b[?25l");
 }
 
-TEST(TerminalPresenter, SynchronizedOutputWrapsEachFrame) {
+TEST(TerminalPresenter, SynchronizedOutputWrapsLongFramesButNotAKeyEcho) {
   FakePort port;
   GraphicsProfile prof;
   prof.synchronizedOutput = true;
@@ -179,6 +179,12 @@ TEST(TerminalPresenter, SynchronizedOutputWrapsEachFrame) {
   ASSERT_EQ(port.writes.size(), 1u);
   EXPECT_EQ(port.writes[0].rfind("\x1b[?2026h", 0), 0u);
   EXPECT_EQ(port.writes[0].substr(port.writes[0].size() - 8), "\x1b[?2026l");
+  // One changed cell arrives in one read: nothing to tear, so no wrapper.
+  m.text[9][48] = 'D';
+  ++m.generation;
+  p.echoed(m);
+  ASSERT_EQ(port.writes.size(), 2u);
+  EXPECT_EQ(port.writes[1].find("\x1b[?2026h"), std::string::npos) << port.writes[1];
 }
 
 TEST(TerminalPresenter, SmallTerminalGetsANoticeUntilResized) {
@@ -289,7 +295,7 @@ TEST(TerminalPresenter, TwentyFourRowsShowTheRowsAroundTheCursor) {
 // for every day, envelope dots, an indicator line, and label-like text cells
 // down the left and along the bottom two rows (a simpler picture would make
 // the whole picture cheap and any repaint look dear).
-ScreenImage chartRaster() {
+ScreenImage chartRaster(uint32_t seed = 12345) {
   ScreenImage img;
   for (int x = 0; x < 640; ++x) {
     img.setPixel(x, 0, true);
@@ -299,7 +305,6 @@ ScreenImage chartRaster() {
     img.setPixel(0, y, true);
     img.setPixel(639, y, true);
   }
-  uint32_t seed = 12345;
   auto next = [&seed](int n) {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
@@ -328,6 +333,28 @@ ScreenImage chartRaster() {
     textCell(25, column);
   }
   return img;
+}
+
+// The picture terminal shows the model's raster at width x height, top
+// left, and nothing else.
+void expectShowsRaster(const test::PictureTerminal& term, const ScreenModel& m, GraphicsBackend backend, int width,
+                       int height) {
+  ScreenImage image = m.image;
+  if (backend == GraphicsBackend::Sixel && m.answering) {
+    // On sixel the cursor is drawn into the picture: its cell's two lowest rows inverted.
+    for (int y = 8 * m.cursorRow - 2; y < 8 * m.cursorRow; ++y)
+      for (int x = 8 * (m.cursorColumn - 1); x < 8 * m.cursorColumn; ++x) image.setPixel(x, y, !image.pixel(x, y));
+  }
+  const Bitmap want = scaleRaster(image, width, height);
+  const Bitmap shown = term.shown();
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      const bool inside = x < want.width && y < want.height;
+      if (shown.at(x, y) != (inside && want.at(x, y))) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+        return;
+      }
+    }
 }
 
 // Types character `ch` into raster text cell (row, column), both from 1, as the screen does.
@@ -386,24 +413,7 @@ TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
       term.feed(s);
       return s;
     };
-    auto showsRaster = [&](const ScreenModel& m) {
-      ScreenImage image = m.image;
-      if (c.backend == GraphicsBackend::Sixel && m.answering) {
-        // On sixel the cursor is drawn into the picture: its cell's two lowest rows inverted.
-        for (int y = 8 * m.cursorRow - 2; y < 8 * m.cursorRow; ++y)
-          for (int x = 8 * (m.cursorColumn - 1); x < 8 * m.cursorColumn; ++x) image.setPixel(x, y, !image.pixel(x, y));
-      }
-      const Bitmap want = scaleRaster(image, c.pictureWidth, c.pictureHeight);
-      const Bitmap shown = term.shown();
-      for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x) {
-          const bool inside = x < want.width && y < want.height;
-          if (shown.at(x, y) != (inside && want.at(x, y))) {
-            ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
-            return;
-          }
-        }
-    };
+    auto showsRaster = [&](const ScreenModel& m) { expectShowsRaster(term, m, c.backend, c.pictureWidth, c.pictureHeight); };
 
     ScreenModel m;
     m.mode = ScreenMode::Graphics;
@@ -459,6 +469,77 @@ TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
   }
 }
 
+// Kitty keeps every patch until told otherwise, so a whole picture sent
+// over patches - when the patches would cost more than half of it, and once
+// the patches reach their cap - deletes the patch layer with it, leaving
+// one image that shows the raster.
+TEST(TerminalPresenter, KittyWholePictureAfterPatchesDeletesThePatchLayer) {
+  FakePort port;
+  port.sz = TerminalSize{80, 25, 0, 0};
+  GraphicsProfile profile;
+  profile.backend = GraphicsBackend::Kitty;
+  profile.cellWidth = 8;
+  profile.cellHeight = 16;
+  profile.cellSizeKnown = true;
+  TerminalPresenter p(port, profile, [] { return int64_t{0}; });
+  test::PictureTerminal term(80, 25, 8, 16);
+  size_t fed = 0;
+  auto feed = [&] {
+    std::string s;
+    for (; fed < port.writes.size(); ++fed) s += port.writes[fed];
+    term.feed(s);
+    return s;
+  };
+  const std::string wholeKeys = "f=100,a=T,q=2,C=1,i=1,p=1,z=-2";
+  const std::string deletePatches = "\x1b_Ga=d,d=Z,z=-1,q=2\x1b\\";
+
+  ScreenModel m;
+  m.mode = ScreenMode::Graphics;
+  m.image = chartRaster();
+  m.answering = true;
+  m.cursorRow = 25;
+  m.cursorColumn = 72;
+  p.awaitingAnswer(m);
+  const std::string first = feed();
+  ASSERT_EQ(p.layout().width, 640);
+  ASSERT_EQ(p.layout().height, 400);
+  EXPECT_NE(first.find(wholeKeys), std::string::npos);
+  EXPECT_EQ(first.find(deletePatches), std::string::npos) << "no patches yet";
+  for (int k = 0; k < 3; ++k) {
+    typeInto(m, 25, 72 + k, static_cast<uint8_t>('A' + k));
+    m.cursorColumn = 73 + k;
+    p.echoed(m);
+    EXPECT_EQ(feed().find(wholeKeys), std::string::npos) << "key " << k << " is a patch";
+  }
+  ASSERT_EQ(term.kittyImages(), 4u);
+
+  // A different chart: changes all over, dearer as patches than as a whole picture.
+  m.image = chartRaster(777);
+  ++m.generation;
+  p.awaitingAnswer(m);
+  const std::string redrawn = feed();
+  EXPECT_NE(redrawn.find(wholeKeys), std::string::npos);
+  EXPECT_NE(redrawn.find(deletePatches), std::string::npos);
+  EXPECT_EQ(term.kittyImages(), 1u);
+  expectShowsRaster(term, m, GraphicsBackend::Kitty, 640, 400);
+
+  // Keys up to the cap are patches; the next one sends the whole picture again.
+  for (int k = 0; k < TerminalPresenter::kMaxKittyPatches; ++k) {
+    typeInto(m, 12, 40, static_cast<uint8_t>(k % 2 ? 'X' : 'O'));
+    p.echoed(m);
+    const std::string key = feed();
+    if (key.find(wholeKeys) != std::string::npos) FAIL() << "key " << k << " sent the whole picture";
+  }
+  EXPECT_EQ(term.kittyImages(), 1u + TerminalPresenter::kMaxKittyPatches);
+  typeInto(m, 12, 40, 'Z');
+  p.echoed(m);
+  const std::string capped = feed();
+  EXPECT_NE(capped.find(wholeKeys), std::string::npos);
+  EXPECT_NE(capped.find(deletePatches), std::string::npos);
+  EXPECT_EQ(term.kittyImages(), 1u);
+  expectShowsRaster(term, m, GraphicsBackend::Kitty, 640, 400);
+}
+
 TEST(TerminalPresenter, KittyWithoutACellSizeLetsTheTerminalStretchTheRaster) {
   Rig r(GraphicsBackend::Kitty);
   r.profile.cellSizeKnown = false;
@@ -479,17 +560,53 @@ TEST(TerminalPresenter, KittyWithoutACellSizeLetsTheTerminalStretchTheRaster) {
 
 TEST(TerminalPresenter, AResizeFitsThePictureAgain) {
   Rig r(GraphicsBackend::Sixel, TerminalSize{80, 25, 640, 400});
+  // The terminal reported a graphics area narrower than the window at start-up.
+  r.profile.areaWidth = 600;
+  r.profile.areaHeight = 384;
+  r.p = std::make_unique<TerminalPresenter>(r.port, r.profile, [&r] { return r.now; });
   r.m.mode = ScreenMode::Graphics;
   r.m.image = chartRaster();
   ++r.m.generation;
   r.p->awaitingAnswer(r.m);
+  EXPECT_EQ(r.p->layout().width, 600);  // the area holds no 640: that axis is shrunk to it
   EXPECT_EQ(r.p->layout().height, 200);  // 8 x 16 cells, the last row kept free
   r.port.sz = TerminalSize{100, 30, 1000, 600};  // 10 x 20 cells now
   r.port.pendingEvents.resized = true;
   r.p->refresh();
+  // The area was the old window's; the new one is fitted by its own pixels.
   EXPECT_EQ(r.p->layout().width, 640);
   EXPECT_EQ(r.p->layout().height, 400);
   EXPECT_NE(r.newOutput().find("\"1;1;640;400#"), std::string::npos);
+}
+
+// A cell size out of all reason - in a reply, in a reported maximum, or in
+// the kernel's pixels after a resize - still gives a picture no side of
+// which passes 4096 pixels.
+TEST(TerminalPresenter, NoPictureSidePasses4096Pixels) {
+  for (const GraphicsBackend backend : {GraphicsBackend::Sixel, GraphicsBackend::Kitty}) {
+    SCOPED_TRACE(backend == GraphicsBackend::Sixel ? "sixel" : "kitty");
+    auto withinLimit = [](const PictureLayout& l) {
+      EXPECT_GE(l.width, 640);
+      EXPECT_LE(l.width, 4096);
+      EXPECT_GE(l.height, 200);
+      EXPECT_LE(l.height, 4096);
+    };
+    for (const int reportedMax : {0, 100000}) {
+      SCOPED_TRACE(reportedMax);
+      Rig r(backend, TerminalSize{80, 25, 0, 0});
+      r.profile.cellWidth = 200;
+      r.profile.cellHeight = 400;
+      r.profile.maxPictureWidth = r.profile.maxPictureHeight = reportedMax;
+      r.p = std::make_unique<TerminalPresenter>(r.port, r.profile, [&r] { return r.now; });
+      withinLimit(r.p->layout());
+    }
+    Rig r(backend, TerminalSize{80, 25, 640, 400});
+    r.port.sz = TerminalSize{80, 25, 80 * 1000, 25 * 1000};
+    r.port.pendingEvents.resized = true;
+    r.p->refresh();
+    EXPECT_EQ(r.p->layout().cellWidth, 1000);  // the kernel's pixels were taken
+    withinLimit(r.p->layout());
+  }
 }
 
 TEST(TerminalPresenter, SixelModeIsSetForTheChartAndGivenBack) {

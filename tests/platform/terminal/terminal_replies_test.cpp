@@ -100,6 +100,17 @@ TEST(TerminalReplies, MltermFailsTheGraphicsQuestions) {
   EXPECT_EQ(g.maxPictureWidth, 0);
 }
 
+// The area question failed, the maximum answered: the answer is the maximum,
+// not taken for the area because it came first.
+TEST(TerminalReplies, AFailedAreaReplyStillTakesItsPlace) {
+  const auto r = parse("\x1b[?2;3;0S\x1b[?2;0;1600;1200S\x1b[?63;1;2;4;6;9;15;16;22;28c");
+  EXPECT_EQ(r.graphicsRepliesSeen, 2);
+  EXPECT_EQ(r.graphicsAreaWidth, 0);
+  EXPECT_EQ(r.graphicsAreaHeight, 0);
+  EXPECT_EQ(r.graphicsMaxWidth, 1600);
+  EXPECT_EQ(r.graphicsMaxHeight, 1200);
+}
+
 TEST(TerminalReplies, OldXtermHasDisplayModeTheOtherWayRound) {
   const auto r = parse("\x1bP>|XTerm(368)\x1b\\\x1b[?63;4c");
   const GraphicsProfile g = chooseGraphics(r, {});
