@@ -30,6 +30,7 @@
 #include "platform/presenters/terminal_presenter.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
+#include "support/timed_run.h"
 
 namespace {
 
@@ -144,9 +145,7 @@ std::string startUpDirectory(const std::string& name, const std::string& dataFil
 }
 
 // Runs the program in `dir` with the answers as its input and its output
-// (the transcript) thrown away; the seconds it took, or a negative number.
-// posix_spawn starts it without copying this process's memory, as a shell
-// would.
+// (the transcript) thrown away: timedRun.
 double runProgramIn(const std::string& program, const std::string& dir) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -154,14 +153,7 @@ double runProgramIn(const std::string& program, const std::string& dir) {
   posix_spawn_file_actions_addopen(&actions, 0, "answers", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return qv::bench::timedRun(program, {}, actions);
 }
 
 // Each iteration starts the program on the 40,000-day file and on a one-day

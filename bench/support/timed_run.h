@@ -1,0 +1,34 @@
+// A built program started as a shell starts it, timed: for the benchmarks
+// that time whole runs of a program.
+#pragma once
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace qv::bench {
+
+// Starts `program` with `args` and the file actions given (which it then
+// destroys), and waits for it; the wall time in seconds, or a negative
+// number when it could not start or did not end with status 0. posix_spawn
+// starts it without copying this process's memory, as a shell would.
+inline double timedRun(const std::string& program, const std::vector<std::string>& args,
+                       posix_spawn_file_actions_t& actions) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace qv::bench
