@@ -60,12 +60,8 @@ std::string daysAsText(const std::vector<DayRow>& days) {
   for (const DayRow& d : days) {
     if (!text.empty()) text += ", ";
     std::string fields;
-    for (float v : {d.date, d.high, d.low, d.close, d.advances, d.declines}) {
-      std::string n = formatNumber(v);
-      n.erase(0, n.find_first_not_of(' '));
-      n.erase(n.find_last_not_of(' ') + 1);
-      fields += (fields.empty() ? "" : " ") + n;
-    }
+    for (float v : {d.date, d.high, d.low, d.close, d.advances, d.declines})
+      fields += (fields.empty() ? "" : " ") + valueText(v);
     text += fields;
   }
   return text;

@@ -374,6 +374,13 @@ size_t formatNumberInto(char* text, float value) {
   return general.size();
 }
 
+std::string valueText(float value) {
+  const std::string text = formatNumber(value);
+  const size_t first = text.find_first_not_of(' ');
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
 std::string formatNumberByDecimal(float value) { return formatByDecimal(printable(value)); }
 
 // Texts longer than 12 characters (magnitudes from 1E9 up) keep the "%" form:

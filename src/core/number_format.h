@@ -9,6 +9,10 @@ namespace qv {
 // Sign position, at most 7 significant digits, one trailing space.
 // Infinity shows as the largest float of its sign, NaN as 0.
 std::string formatNumber(float value);
+// "1512.3": formatNumber's text without the blanks around it (its sign
+// position and trailing blank), so nothing is rounded a second time; the
+// form messages and CSV cells give a value in.
+std::string valueText(float value);
 // The room formatNumberInto needs: its texts are at most 14 characters
 // (" 1.234567E-45 "), and it copies digits eight at a time.
 inline constexpr size_t kNumberTextMax = 24;

@@ -2,7 +2,7 @@
 #include "tool/csv_export.h"
 
 #include "tool/csv_error.h"
-#include "tool/value_text.h"
+#include "core/number_format.h"
 
 namespace qv {
 

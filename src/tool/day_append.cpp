@@ -10,7 +10,7 @@
 #include <span>
 
 #include "core/file_history.h"
-#include "tool/value_text.h"
+#include "core/number_format.h"
 
 namespace qv {
 

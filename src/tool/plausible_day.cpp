@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tool/value_text.h"
+#include "core/number_format.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "tool/value_text.h"
+#include "core/number_format.h"
 
 namespace qv {
 

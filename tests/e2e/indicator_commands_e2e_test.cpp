@@ -142,10 +142,7 @@ TEST_P(IndicatorCommands, SeriesEndsOnTheChartsBottomLineAndChartWritesItsPictur
 
   const std::string last = indicatorCell(lastLine(exact));
   ASSERT_FALSE(last.empty()) << lastLine(exact);
-  std::string formatted = formatNumber(std::strtof(last.c_str(), nullptr));
-  formatted.erase(0, formatted.find_first_not_of(' '));
-  formatted.erase(formatted.find_last_not_of(' ') + 1);
-  EXPECT_EQ(formatted, value) << "the exact text " << last;
+  EXPECT_EQ(valueText(std::strtof(last.c_str(), nullptr)), value) << "the exact text " << last;
   EXPECT_EQ(indicatorCell(lastLine(seven)), value);
   EXPECT_TRUE(readBytes(dir.file("TOOL.BAS")) == withSaveLineBlank(saved)) << "the picture differs";
 }

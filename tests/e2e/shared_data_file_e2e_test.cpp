@@ -44,17 +44,10 @@ enum class Write { AddDay, ChangeDay2 };
 
 DayRow dayOf(float date, float v) { return storedDay(date, v, v, v, v, v); }
 
-std::string number(float v) {
-  std::string s = formatNumber(v);
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // The answers of the write: the menu choice and the day's values.
 std::string answersFor(Write w, const DayRow& d) {
   std::string a;
-  for (float v : {d.date, d.high, d.low, d.close, d.advances, d.declines}) a += number(v) + "\n";
+  for (float v : {d.date, d.high, d.low, d.close, d.advances, d.declines}) a += valueText(v) + "\n";
   if (w == Write::AddDay) return "1\n" + a + "\n\n";  // O.K., no other day
   return "3\n2\n" + a.substr(a.find('\n') + 1);       // day 2; the date is not asked
 }
@@ -186,8 +179,8 @@ TEST(TwoWorkstations, BothChangeTheSameDayInEveryOrder) { runTwoWorkstations(Wri
 std::string csvOf(const std::vector<DayRow>& days) {
   std::string csv = "date,high,low,close,advances,declines\n";
   for (const DayRow& d : days)
-    csv += number(d.date) + "," + number(d.high) + "," + number(d.low) + "," + number(d.close) + "," +
-           number(d.advances) + "," + number(d.declines) + "\n";
+    csv += valueText(d.date) + "," + valueText(d.high) + "," + valueText(d.low) + "," + valueText(d.close) + "," +
+           valueText(d.advances) + "," + valueText(d.declines) + "\n";
   return csv;
 }
 
@@ -256,7 +249,7 @@ TEST(WorkstationAndAppend, EveryOrderOfAppendAgainstLoadWriteAndEnd) {
   };
   for (const Case c : {Case{Write::AddDay, 870201.0f}, Case{Write::AddDay, 870108.0f}, Case{Write::ChangeDay2, kDay2Date}}) {
     for (int at = 0; at <= 3; ++at) {  // the append before step `at` of L, W, E
-      SCOPED_TRACE((c.write == Write::AddDay ? "add " + number(c.date) : std::string("change")) +
+      SCOPED_TRACE((c.write == Write::AddDay ? "add " + valueText(c.date) : std::string("change")) +
                    ", append before step " + std::to_string(at));
       TempDir dir;
       Model model{initialDays()};

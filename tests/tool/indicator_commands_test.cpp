@@ -22,7 +22,6 @@
 #include "tool/chart_engine.h"
 #include "tool/series_csv.h"
 #include "tool/tool_cli.h"
-#include "tool/value_text.h"
 
 namespace qv {
 namespace {
