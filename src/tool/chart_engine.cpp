@@ -210,7 +210,8 @@ size_t firstDayFrom(const FileDates& dates, size_t end, const CalendarDate& from
 // Loads the file as start-up does, cut after the last day dated `to` or
 // earlier: loading then keeps the 500 days ending there. Then the days-back
 // window, typed or counted from the first day dated `from` or later.
-void loadSelected(Session& s, std::string bytes, const DaySelection& sel, const FileDates& dates, const EngineNote& note) {
+void loadSelected(Session& s, std::string bytes, const DaySelection& sel, const FileDates& dates,
+                  const std::vector<size_t>& dayEnds, const EngineNote& note) {
   std::optional<float> window;
   if (sel.daysBack) {
     const NumericAnswer n = parseNumericAnswer(*sel.daysBack);
@@ -221,14 +222,13 @@ void loadSelected(Session& s, std::string bytes, const DaySelection& sel, const 
     window = n.value;
   }
   if (sel.to || sel.from) {
-    const DataFileDays file = readDataFileDays(bytes);
-    size_t end = file.days.size();
+    size_t end = dayEnds.size();
     if (sel.to) {
       end = 0;
-      for (size_t i = 0; i < file.days.size(); ++i)
+      for (size_t i = 0; i < dayEnds.size(); ++i)
         if (dates[i] && *dates[i] <= *sel.to) end = i + 1;
       if (end == 0) throw DaySelectionError("no day is dated " + isoText(*sel.to) + " or earlier");
-      bytes.resize(file.dayEnds[end - 1]);
+      bytes.resize(dayEnds[end - 1]);
     }
     if (sel.from) {
       const size_t first = firstDayFrom(dates, end, *sel.from);
@@ -285,9 +285,16 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   Console console(screen);
   Session s(console);
 
-  // Each file day's calendar date, centuries placed as export places them.
-  const FileDates dates = readHistory(fileBytes, false).placed.dates;
-  loadSelected(s, std::move(fileBytes), selection, dates, note);
+  // Each file day's calendar date, centuries placed as export places them,
+  // and where each day ends, for cutting the file at a date.
+  FileDates dates;
+  std::vector<size_t> dayEnds;
+  {
+    HistoryDays history = readHistory(fileBytes, false);
+    dates = std::move(history.placed.dates);
+    dayEnds = std::move(history.file.dayEnds);
+  }
+  loadSelected(s, std::move(fileBytes), selection, dates, dayEnds, note);
 
   console.listenToQuestions([&typist](const QuestionAsked& q) { typist.asked(q); });
   // Main-menu choice 2: the set-up, the indicator, the chart and its save question.
