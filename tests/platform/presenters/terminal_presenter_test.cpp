@@ -335,6 +335,17 @@ ScreenImage chartRaster(uint32_t seed = 12345) {
   return img;
 }
 
+// The chart on the graphics screen, its save question being answered at row 25.
+ScreenModel answeringChart() {
+  ScreenModel m;
+  m.mode = ScreenMode::Graphics;
+  m.image = chartRaster();
+  m.answering = true;
+  m.cursorRow = 25;
+  m.cursorColumn = 72;
+  return m;
+}
+
 // The picture terminal shows the model's raster at width x height, top
 // left, and nothing else.
 void expectShowsRaster(const test::PictureTerminal& term, const ScreenModel& m, GraphicsBackend backend, int width,
@@ -415,12 +426,7 @@ TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
     };
     auto showsRaster = [&](const ScreenModel& m) { expectShowsRaster(term, m, c.backend, c.pictureWidth, c.pictureHeight); };
 
-    ScreenModel m;
-    m.mode = ScreenMode::Graphics;
-    m.image = chartRaster();
-    m.answering = true;
-    m.cursorRow = 25;
-    m.cursorColumn = 72;
+    ScreenModel m = answeringChart();
     p.awaitingAnswer(m);
     const std::string whole = feed();
     EXPECT_EQ(p.layout().width, c.pictureWidth);
@@ -493,12 +499,7 @@ TEST(TerminalPresenter, KittyWholePictureAfterPatchesDeletesThePatchLayer) {
   const std::string wholeKeys = "f=100,a=T,q=2,C=1,i=1,p=1,z=-2";
   const std::string deletePatches = "\x1b_Ga=d,d=Z,z=-1,q=2\x1b\\";
 
-  ScreenModel m;
-  m.mode = ScreenMode::Graphics;
-  m.image = chartRaster();
-  m.answering = true;
-  m.cursorRow = 25;
-  m.cursorColumn = 72;
+  ScreenModel m = answeringChart();
   p.awaitingAnswer(m);
   const std::string first = feed();
   ASSERT_EQ(p.layout().width, 640);
