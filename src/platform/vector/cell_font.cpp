@@ -10,13 +10,14 @@ namespace qv {
 
 namespace {
 
-// Monospaced outline fonts of Debian's font packages, best first.
+// Bold monospaced outline fonts of Debian's font packages, best first: the
+// screen's glyphs are heavy, and bold labels stay legible over a chart.
 constexpr const char* kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-    "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf",
-    "/usr/share/fonts/truetype/freefont/FreeMono.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansMono-Bold.ttf",
+    "/usr/share/fonts/truetype/freefont/FreeMonoBold.ttf",
 };
 
 }  // namespace
@@ -46,15 +47,20 @@ std::unique_ptr<CellFont> CellFont::open(std::string* tried) {
   return nullptr;
 }
 
-void CellFont::setSize(float pixels) {
-  FT_Set_Char_Size(faces_->face, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64.0f)), 72, 72);
-  // The height of "H" as rendered, so digits and capitals sit in the cell's middle.
+void CellFont::setSize(float pixels, float stretch) {
+  FT_Face face = faces_->face;
+  FT_Set_Transform(face, nullptr, nullptr);
+  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64.0f)), 72, 72);
+  // The height of "H" as rendered, so digits and capitals sit in the cell's
+  // middle, and the advance of "0" before any widening.
   faces_->capHeight = pixels * 0.73f;
-  if (FT_Load_Char(faces_->face, 'H', FT_LOAD_RENDER) == 0)
-    faces_->capHeight = static_cast<float>(faces_->face->glyph->bitmap_top);
+  if (FT_Load_Char(face, 'H', FT_LOAD_RENDER) == 0) faces_->capHeight = static_cast<float>(face->glyph->bitmap_top);
   faces_->advance = pixels * 0.6f;
-  if (FT_Load_Char(faces_->face, '0', FT_LOAD_DEFAULT) == 0)
-    faces_->advance = static_cast<float>(faces_->face->glyph->advance.x) / 64.0f;
+  if (FT_Load_Char(face, '0', FT_LOAD_DEFAULT) == 0) faces_->advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+  if (stretch != 1.0f) {
+    FT_Matrix widen{static_cast<FT_Fixed>(std::lround(stretch * 65536.0f)), 0, 0, 0x10000};
+    FT_Set_Transform(face, &widen, nullptr);
+  }
 }
 
 float CellFont::capHeight() const { return faces_->capHeight; }

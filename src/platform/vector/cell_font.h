@@ -1,5 +1,5 @@
 // An outline font for the text of a chart drawn at another resolution:
-// a monospaced font where Debian keeps it (DejaVu Sans Mono first), rendered
+// a bold monospaced font where Debian keeps it (DejaVu Sans Mono first), rendered
 // through FreeType at any pixel size.
 #pragma once
 #include <cstdint>
@@ -29,9 +29,10 @@ class CellFont {
   CellFont(const CellFont&) = delete;
   CellFont& operator=(const CellFont&) = delete;
 
-  void setSize(float pixels);
+  // `pixels` high, widened `stretch` times.
+  void setSize(float pixels, float stretch);
   float capHeight() const;  // at the size set
-  float advance() const;    // from one letter to the next, at the size set
+  float advance() const;    // from one letter to the next, unwidened, at the size set
   // The glyph of one character at the size set, valid until the next call;
   // false when the font cannot render it.
   bool glyph(char32_t character, Glyph& out);

@@ -113,28 +113,24 @@ class SvgWriter {
     out_ += "<rect x=\"" + num(place_.cellLeft(first)) + "\" y=\"" + num(place_.cellTop(m.row)) + "\" width=\"" +
             num(place_.cellWidth() * static_cast<float>(last - first + 1)) + "\" height=\"" +
             num(place_.cellHeight()) + "\" fill=\"" + paper_ + "\"/>\n";
-    // Each word a span at its own place, the letters at the font's spacing;
-    // blanks are left out, so no reader's collapsing of spaces can move a word.
-    const float advance = OutputPlace::kAdvance * place_.fontSize();
-    const float left = place_.textLeft(first, advance);
+    // Each letter a span of its own at the middle of its cell (a list of
+    // places in one text is not read alike everywhere); blanks are left out,
+    // so no reader's collapsing of spaces can move a letter.
+    const float stretch = place_.textStretch(OutputPlace::kAdvance * place_.fontSize());
     std::string spans;
-    bool inWord = false;
     for (int c = first; c <= last; ++c) {
       const auto ch = static_cast<uint8_t>(m.chars[static_cast<size_t>(c - m.column)]);
-      if (ch == ' ' || ch == 0 || ch == 255) {
-        if (inWord) spans += "</tspan>";
-        inWord = false;
-        continue;
-      }
-      if (!inWord) spans += "<tspan x=\"" + num(left + advance * static_cast<float>(c - first)) + "\">";
-      inWord = true;
+      if (ch == ' ' || ch == 0 || ch == 255) continue;
+      spans += "<tspan x=\"" + num(place_.cellCentre(c) / stretch) + "\">";
       appendEscaped(spans, ch);
+      spans += "</tspan>";
     }
-    if (inWord) spans += "</tspan>";
     if (!spans.empty()) {
-      out_ += "<text y=\"" + num(place_.baseline(m.row, kCapHeight * place_.fontSize())) +
-              "\" font-family=\"DejaVu Sans Mono, Liberation Mono, Menlo, Consolas, monospace\" font-size=\"" +
-              num(place_.fontSize()) + "\" fill=\"" + ink_ + "\">" + spans + "</text>\n";
+      out_ += "<text";
+      if (stretch > 1.0f) out_ += " transform=\"scale(" + num(stretch) + ",1)\"";
+      out_ += " y=\"" + num(place_.baseline(m.row, kCapHeight * place_.fontSize())) +
+              "\" font-family=\"DejaVu Sans Mono, Liberation Mono, Menlo, Consolas, monospace\" font-weight=\"bold\" font-size=\"" +
+              num(place_.fontSize()) + "\" text-anchor=\"middle\" fill=\"" + ink_ + "\">" + spans + "</text>\n";
     }
     out_ += "</g>\n";
   }

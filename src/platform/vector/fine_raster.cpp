@@ -83,14 +83,12 @@ void drawText(Coverage& cov, const CanvasMark& m, const OutputPlace& place, Cell
   cov.blank(place.cellLeft(first), place.cellTop(m.row), place.cellWidth() * static_cast<float>(last - first + 1),
             place.cellHeight());
   const float baseline = std::round(place.baseline(m.row, font != nullptr ? font->capHeight() : 0.0f));
-  const float advance = font != nullptr ? font->advance() : 0.0f;
-  const float left = place.textLeft(first, advance);
   for (int c = first; c <= last; ++c) {
     const auto ch = static_cast<uint8_t>(m.chars[static_cast<size_t>(c - m.column)]);
     if (ch == ' ') continue;
     CellFont::Glyph g;
     if (font != nullptr && font->glyph(cp437ToUnicode(ch), g)) {
-      const int penX = static_cast<int>(std::lround(left + advance * static_cast<float>(c - first)));
+      const int penX = static_cast<int>(std::lround(place.cellCentre(c) - g.advance * 0.5f));
       const int top = static_cast<int>(baseline) - g.top;
       for (int r = 0; r < g.rows; ++r)
         for (int b = 0; b < g.width; ++b)
@@ -118,7 +116,10 @@ void drawText(Coverage& cov, const CanvasMark& m, const OutputPlace& place, Cell
 GreyImage drawingRaster(const CanvasDrawing& drawing, const VectorStyle& style, CellFont* font) {
   const OutputPlace place(style);
   Coverage cov(style.width, style.height);
-  if (font != nullptr) font->setSize(place.fontSize());
+  if (font != nullptr) {
+    font->setSize(place.fontSize(), 1.0f);
+    font->setSize(place.fontSize(), place.textStretch(font->advance()));
+  }
   const float half = style.lineWidth * 0.5f;
   for (const DrawingLayer& layer : drawingLayers(drawing)) {
     if (layer.text != nullptr) {

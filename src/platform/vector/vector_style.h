@@ -41,12 +41,17 @@ class OutputPlace {
   float cellWidth() const { return 8.0f * sx_; }
   float cellHeight() const { return 8.0f * sy_; }
   // A monospaced font's letters are about 0.6 of their size wide: as large
-  // as the cell takes, in width and in height. Where the cell is wider than
-  // a letter, letters keep their own spacing (a number spread over wide cells
-  // no longer reads as one), the first one centred in its cell.
+  // as the cell takes, in width and in height. Each letter stands at the
+  // middle of its own cell; where cells are wider than letters (an image
+  // flatter than the screen's proportions), letters are widened towards the
+  // cell, at most by a third, so a number still reads as one.
   static constexpr float kAdvance = 0.6f;
+  static constexpr float kWidest = 1.3f;
   float fontSize() const { return std::fmin(cellHeight() * 0.92f, cellWidth() / kAdvance); }
-  float textLeft(int column, float advance) const { return cellLeft(column) + (cellWidth() - advance) * 0.5f; }
+  float textStretch(float advance) const {
+    return advance > 0.0f ? std::fmin(std::fmax(cellWidth() / advance, 1.0f), kWidest) : 1.0f;
+  }
+  float cellCentre(int column) const { return cellLeft(column) + cellWidth() * 0.5f; }
   // Capital letters and digits centred in the cell's height.
   float baseline(int row, float capHeight) const { return cellTop(row) + (cellHeight() + capHeight) * 0.5f; }
 
