@@ -201,6 +201,18 @@ TEST(ChartForms, SvgIsTheDrawingAsWellFormedTextAndLines) {
   EXPECT_EQ(light.find("#fff\" stroke"), std::string::npos);
 }
 
+// The README's example is what its command line makes today.
+TEST(ChartForms, TheReadmesExampleIsTheCommandsOwnImage) {
+  const ToolRun r = chartTool({"--svg", "--light", "--size", "960x600", "-o", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == readBytes(std::string(QV_SOURCE_DIR) + "/docs/chart-example.svg"))
+      << "make it again: quorvante-tool chart 4 data/DJ.PRN --answers 10 --svg --light --size 960x600 -o "
+         "docs/chart-example.svg --force";
+  EXPECT_NE(readBytes(std::string(QV_SOURCE_DIR) + "/README.md")
+                .find("chart 4 data/DJ.PRN --answers 10 --svg --light --size 960x600 -o docs/chart-example.svg"),
+            std::string::npos);
+}
+
 TEST(ChartForms, SizedPngIsTheFineRasterAndLightIsItsNegative) {
   if (!test::haveCommand("pngtopnm")) GTEST_SKIP() << "pngtopnm (netpbm) is missing";
   TempDir dir;
