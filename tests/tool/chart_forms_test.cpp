@@ -2,6 +2,7 @@
 // every indicator, the SVG and the fine PNG against the picture by the place
 // of their lit pixels, and the options of `chart` that ask for them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -199,6 +200,38 @@ TEST(ChartForms, SvgIsTheDrawingAsWellFormedTextAndLines) {
   EXPECT_NE(light.find("<rect class=\"background\" width=\"1920\" height=\"600\" fill=\"#fff\"/>"), std::string::npos);
   EXPECT_NE(light.find("stroke=\"#000\" stroke-width=\"2.5\""), std::string::npos);
   EXPECT_EQ(light.find("#fff\" stroke"), std::string::npos);
+}
+
+// A browser draws the SVG as librsvg does: Debian's chromium, headless,
+// against rsvg-convert, by the place of their lit pixels.
+TEST(ChartForms, ABrowserDrawsTheSvgAsLibrsvgDoes) {
+  std::string browser;
+  for (const char* name : {"chromium", "chromium-browser"})
+    if (browser.empty() && test::haveCommand(name)) browser = name;
+  if (browser.empty() || !test::haveCommand("rsvg-convert") || !test::haveCommand("pngtopnm"))
+    GTEST_SKIP() << "chromium, rsvg-convert (librsvg2-bin) or pngtopnm (netpbm) is missing";
+  TempDir dir;
+  const ToolRun r = chartTool({"--svg", "--light", "-o", dir.file("ad.svg")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // A new profile, nothing fetched; the sandbox cannot start as root.
+  const std::string flags = std::string(" --headless --disable-gpu --disable-quic --no-first-run") +
+                            " --disable-background-networking --disable-component-update --disable-sync" +
+                            " --hide-scrollbars --window-size=640,400 --user-data-dir='" + dir.file("profile") + "'" +
+                            (::geteuid() == 0 ? " --no-sandbox" : "");
+  int status = 0;
+  test::runCommand("timeout 120 " + browser + flags + " --screenshot='" + dir.file("browser.png") + "' 'file://" +
+                       dir.file("ad.svg") + "' >/dev/null 2>&1",
+                   status);
+  ASSERT_EQ(status, 0) << "the browser's screenshot";
+  test::runCommand("rsvg-convert -o '" + dir.file("rsvg.png") + "' '" + dir.file("ad.svg") + "'", status);
+  ASSERT_EQ(status, 0);
+  Bitmap browserLit, rsvgLit;
+  ASSERT_TRUE(test::litPng(dir.file("browser.png"), browserLit, 96, true));
+  ASSERT_TRUE(test::litPng(dir.file("rsvg.png"), rsvgLit, 96, true));
+  ASSERT_EQ(browserLit.width, 640);
+  ASSERT_EQ(browserLit.height, 400);
+  EXPECT_GE(test::nearShare(browserLit, rsvgLit), 0.97);
+  EXPECT_GE(test::nearShare(rsvgLit, browserLit), 0.97);
 }
 
 // The README's example is what its command line makes today.
