@@ -4,8 +4,8 @@
 // where the last one ended become one polyline.
 #include "platform/vector/chart_svg.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -45,7 +45,7 @@ void appendEscaped(std::string& out, uint8_t ch) {
 
 class SvgWriter {
  public:
-  SvgWriter(const VectorStyle& style) : style_(style), place_(style) {
+  explicit SvgWriter(const VectorStyle& style) : style_(style), place_(style) {
     ink_ = style.light ? "#000" : "#fff";
     paper_ = style.light ? "#fff" : "#000";
   }
