@@ -40,7 +40,7 @@ foreach(page quorvante.1 quorvante-tool.1)
 endforeach()
 add_custom_target(qv_man_pages ALL DEPENDS ${qv_man_outputs})
 
-install(FILES README.md docs/indicators.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md docs/indicators.md docs/chart-example.svg DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/DJ.PRN data/sample.csv data/SOURCES.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # Where bash-completion looks for a command's completion by its name.

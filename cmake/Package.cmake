@@ -18,6 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+# The outline font of quorvante-tool chart --png --size (without it, the
+# screen's glyphs enlarged).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Keeps a daily history of a market index (date, high, low, close, advancing\n"
     "and declining issues) in a plain-text data file, lets you add and correct\n"
@@ -28,6 +31,7 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "as braille characters.\n"
     "\n"
     "quorvante-tool moves history between CSV files and the data file and turns\n"
-    "saved charts into PNG images.")
+    "saved charts into PNG images; it draws any chart as SVG, or as a PNG at any\n"
+    "size, for reports.")
 
 include(CPack)

@@ -71,8 +71,8 @@ _quorvante_tool()
             file_valued="-o --output"
             ;;
         chart)
-            options="--output --png --scale $chart --force --quiet --help"
-            valued="-o --output --scale $chart_valued"
+            options="--output --png --scale --svg --size --line-width --light $chart --force --quiet --help"
+            valued="-o --output --scale --size --line-width $chart_valued"
             file_valued="-o --output"
             ;;
         help)

@@ -5,12 +5,12 @@
 #include "chart/draw_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "chart/chart_geometry.h"
 #include "chart/chart_questions.h"
 #include "chart/picture_file.h"
+#include "chart/screen_canvas.h"
 #include "core/main_menu.h"
 #include "core/number_format.h"
 
@@ -18,31 +18,15 @@ namespace qv {
 
 namespace {
 
-// A value too far out for a 16-bit coordinate (or not a number at all) is
-// off the screen: its point is not drawn, never drawn at a wrapped position.
-void plotAt(Screen& screen, float x, float y) {
-  if (!fitsInt16(x) || !fitsInt16(y)) return;
-  screen.plotPoint(roundHalfAway(x), roundHalfAway(y));
+void drawFrame(Canvas& canvas) {
+  canvas.part("frame");
+  canvas.line(0.0f, 0.0f, 639.0f, 0.0f);
+  canvas.line(639.0f, 0.0f, 639.0f, 199.0f);
+  canvas.line(639.0f, 199.0f, 0.0f, 199.0f);
+  canvas.line(0.0f, 199.0f, 0.0f, 0.0f);
 }
 
-// A line end far outside the screen is moved to the nearest edge like any
-// other outside end (rounding stops at the 16-bit limit, and the limit then
-// clamps to the same edge). An end that is not a number has no place: the
-// line is left out.
-void lineBetween(Screen& screen, float x1, float y1, float x2, float y2) {
-  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
-  screen.drawLine(roundHalfAway(x1), roundHalfAway(y1), roundHalfAway(x2), roundHalfAway(y2));
-}
-
-void drawFrame(Screen& screen) {
-  screen.drawLine(0, 0, 639, 0);
-  screen.drawLine(639, 0, 639, 199);
-  screen.drawLine(639, 199, 0, 199);
-  screen.drawLine(0, 199, 0, 0);
-}
-
-void drawDays(Session& s, const ChartScales& scales, int dayCount) {
-  Screen& screen = s.console.screen();
+void drawDays(Session& s, Canvas& canvas, const ChartScales& scales, int dayCount) {
   const float fraction = s.chart.envelopeFraction;
   auto priceRow = [&](float v) { return rowOf(scales.price, v); };
   auto indicatorRow = [&](float v) { return rowOf(scales.indicator, v); };
@@ -58,53 +42,50 @@ void drawDays(Session& s, const ChartScales& scales, int dayCount) {
 
     s.upperEnvelope[slot] = average * (fraction + 1.0f);
     s.lowerEnvelope[slot] = average * (1.0f - fraction);
-    plotAt(screen, x, priceRow(s.upperEnvelope[slot]));
-    plotAt(screen, x, priceRow(s.lowerEnvelope[slot]));
+    canvas.part("envelope");
+    canvas.point(x, priceRow(s.upperEnvelope[slot]));
+    canvas.point(x, priceRow(s.lowerEnvelope[slot]));
 
-    lineBetween(screen, x, priceRow(day.high), x, priceRow(day.low));
+    canvas.part("bars");
+    canvas.line(x, priceRow(day.high), x, priceRow(day.low));
     const float closeRow = priceRow(day.close);
-    lineBetween(screen, x, closeRow, x + 2.0f, closeRow);
-    plotAt(screen, x, priceRow(average));
+    canvas.line(x, closeRow, x + 2.0f, closeRow);
+    canvas.part("average");
+    canvas.point(x, priceRow(average));
 
+    canvas.part("indicator");
     const float y = indicatorRow(s.indicatorSeries[slot]);
-    lineBetween(screen, previousX, previousY, x, y);
+    canvas.line(previousX, previousY, x, y);
     previousX = x;
     previousY = y;
   }
 }
 
-void printLabel(Console& c, int row, int column, float value) {
-  c.printAt(row, column);
-  c.print(formatPriceField(value));
+void printLabel(Canvas& canvas, int row, int column, float value) {
+  canvas.text(row, column, formatPriceField(value));
 }
 
 // Seven values per scale; label row 25 - 4k is the text row holding pixel
 // row 199 - 199k/6, so each label is level with the value it names.
-void printScaleLabels(Console& c, const ChartScales& scales) {
-  printLabel(c, 25, 1, scales.price.bottom);
-  printLabel(c, 25, 12, scales.indicator.bottom);
+void printScaleLabels(Canvas& canvas, const ChartScales& scales) {
+  canvas.part("labels");
+  printLabel(canvas, 25, 1, scales.price.bottom);
+  printLabel(canvas, 25, 12, scales.indicator.bottom);
   for (int k = 1; k <= 6; ++k) {
     const float step = static_cast<float>(k);
-    printLabel(c, 25 - 4 * k, 1, (scales.price.span * step) / 6.0f + scales.price.bottom);
-    printLabel(c, 25 - 4 * k, 12, (scales.indicator.span * step) / 6.0f + scales.indicator.bottom);
+    printLabel(canvas, 25 - 4 * k, 1, (scales.price.span * step) / 6.0f + scales.price.bottom);
+    printLabel(canvas, 25 - 4 * k, 12, (scales.indicator.span * step) / 6.0f + scales.indicator.bottom);
   }
 }
 
-void printInformationLines(Session& s, int dayCount) {
-  Console& c = s.console;
-  c.printAt(24, 20);
-  c.print("DJI:");
-  c.printNumber(s.days[1].date);
-  c.print("-");
-  c.printNumber(s.days[dayCount].date);
-
-  c.printAt(25, 20);
-  c.print(" #");
-  c.printNumber(s.chart.indicatorNumber);
-  c.print("=");
-  c.printNumber(s.indicatorSeries[static_cast<size_t>(dayCount)]);
-  c.print("DJ=");
-  c.printNumber(s.days[dayCount].close);
+// Each line is one text: its items always fit the row from column 20.
+void printInformationLines(Session& s, Canvas& canvas, int dayCount) {
+  canvas.part("information");
+  canvas.text(24, 20, "DJI:" + formatNumber(s.days[1].date) + "-" + formatNumber(s.days[dayCount].date));
+  canvas.text(25, 20,
+              " #" + formatNumber(s.chart.indicatorNumber) + "=" +
+                  formatNumber(s.indicatorSeries[static_cast<size_t>(dayCount)]) + "DJ=" +
+                  formatNumber(s.days[dayCount].close));
 }
 
 // The picture saved is the screen as it stands, typed answers included.
@@ -119,20 +100,24 @@ void askToSave(Console& c) {
 
 }  // namespace
 
+void drawChartOn(Session& s, Canvas& canvas) {
+  const int dayCount = std::clamp(s.days.dayCount, 0, kMaxDays);
+  drawFrame(canvas);
+  // Without days there is nothing to scale or label.
+  if (dayCount == 0) return;
+  const ChartScales scales = findScales(s.days, s.indicatorSeries, dayCount);
+  drawDays(s, canvas, scales, dayCount);
+  printScaleLabels(canvas, scales);
+  printInformationLines(s, canvas, dayCount);
+}
+
 void drawChart(Session& s) {
   Console& c = s.console;
-  const int dayCount = std::clamp(s.days.dayCount, 0, kMaxDays);
-
   c.enterGraphicsMode();
-  drawFrame(c.screen());
-  // Without days there is nothing to scale or label; the empty frame still
-  // waits for the save answer, so the user sees that no chart was drawn.
-  if (dayCount > 0) {
-    const ChartScales scales = findScales(s.days, s.indicatorSeries, dayCount);
-    drawDays(s, scales, dayCount);
-    printScaleLabels(c, scales);
-    printInformationLines(s, dayCount);
-  }
+  // Without days the empty frame still waits for the save answer, so the
+  // user sees that no chart was drawn.
+  ScreenCanvas screen(c);
+  drawChartOn(s, screen);
   askToSave(c);
   resetToTextAndShowMainMenu(s);
 }

@@ -13,6 +13,7 @@
 
 #include "chart/chart_questions.h"
 #include "chart/chart_setup.h"
+#include "chart/draw_chart.h"
 #include "chart/moving_average.h"
 #include "core/answer_parse.h"
 #include "core/console.h"
@@ -308,6 +309,9 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   out.lowerEnvelope = s.lowerEnvelope;
   out.firstAveragedDay = firstAveragedDay(s.days.dayCount, s.chart.averagePeriod, s.chart.centreAverage == "Y");
   out.picture = typist.picture();
+  // The chart said once more, to be kept: the same session gives the same
+  // marks (the envelopes are filled again from the same average).
+  drawChartOn(s, out.drawing);
   out.dates.assign(static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays)) + 1, std::nullopt);
   for (size_t d = 1; d < out.dates.size(); ++d)
     if (const size_t day = s.history.firstTableDay + d - 1; day < dates.size()) out.dates[d] = dates[day];

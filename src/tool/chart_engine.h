@@ -12,6 +12,7 @@
 #include "chart/catalogue.h"
 #include "core/day_table.h"
 #include "core/series.h"
+#include "platform/screen/canvas.h"
 #include "platform/screen/screen_image.h"
 #include "tool/trading_date.h"
 
@@ -60,6 +61,7 @@ struct ChartOutcome {
   std::vector<bool> leadIn;      // by day 0..dayCount
   bool readsBreadth = false;
   ScreenImage picture;           // the chart as saved, its save line blank
+  CanvasDrawing drawing;         // the same chart as drawn, to draw again (no save line)
   FileDates dates;               // by day 0..dayCount, centuries placed as export places them
 };
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <new>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <ostream>
 #include <stdexcept>
 
@@ -15,6 +17,9 @@
 #include "platform/common/program_end.h"
 #include "platform/encoders/png_encoder.h"
 #include "platform/screen/bitmap.h"
+#include "platform/vector/cell_font.h"
+#include "platform/vector/chart_svg.h"
+#include "platform/vector/fine_raster.h"
 #include "tool/chart_engine.h"
 #include "tool/series_csv.h"
 #include "tool/tool_commands.h"
@@ -27,6 +32,12 @@ namespace {
 constexpr std::string_view kProgram = "quorvante-tool";
 constexpr const char* kDefaultDataFile = "DJ.PRN";
 constexpr int kLargestScale = 8;
+// --size: each side, and the pixels in all (the drawing holds a float each).
+constexpr int kSmallestSide = 16;
+constexpr int kLargestSide = 8192;
+constexpr long kLargestArea = 40'000'000;
+constexpr float kThinnestLine = 0.1f;
+constexpr float kWidestLine = 20.0f;
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -46,6 +57,10 @@ struct Request {
   bool png = false;
   int scale = 1;
   bool scaled = false;  // --scale given
+  bool svg = false;
+  bool light = false;
+  std::optional<std::pair<int, int>> size;  // --size WxH
+  std::optional<float> lineWidth;
   bool force = false;
   bool quiet = false;
 };
@@ -63,6 +78,33 @@ CalendarDate dateOption(std::string_view option, const std::string& text) {
   const std::optional<CalendarDate> d = parseCommandLineDate(text);
   if (!d) throw UsageError(std::string(option) + " takes a date such as 1987-10-19, not '" + text + "'");
   return *d;
+}
+
+std::pair<int, int> sizeOption(const std::string& text) {
+  const size_t x = text.find_first_of("xX");
+  const std::string what = "--size takes WIDTHxHEIGHT in pixels, each from " + std::to_string(kSmallestSide) + " to " +
+                           std::to_string(kLargestSide) + " (1920x1200), not '" + text + "'";
+  if (x == std::string::npos) throw UsageError(what);
+  int w = 0, h = 0;
+  try {
+    w = wholeNumber(std::string_view(text).substr(0, x), kSmallestSide, kLargestSide, "--size");
+    h = wholeNumber(std::string_view(text).substr(x + 1), kSmallestSide, kLargestSide, "--size");
+  } catch (const UsageError&) {
+    throw UsageError(what);
+  }
+  if (static_cast<long>(w) * h > kLargestArea)
+    throw UsageError("--size " + text + " is more than " + std::to_string(kLargestArea / 1'000'000) +
+                     " million pixels");
+  return {w, h};
+}
+
+float lineWidthOption(const std::string& text) {
+  float v = 0.0f;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || !(v >= kThinnestLine) ||
+      !(v <= kWidestLine))
+    throw UsageError("--line-width must be a width in pixels from 0.1 to 20 (1.5), not '" + text + "'");
+  return v;
 }
 
 Request parse(const std::vector<std::string>& args) {
@@ -94,7 +136,8 @@ Request parse(const std::vector<std::string>& args) {
       b = true;
     };
     const bool seriesOnly = a == "--digits" || a == "--lead-in";
-    const bool chartOnly = a == "--png" || a == "--scale";
+    const bool chartOnly =
+        a == "--png" || a == "--scale" || a == "--svg" || a == "--size" || a == "--line-width" || a == "--light";
     if ((seriesOnly && r.chart) || (chartOnly && !r.chart))
       throw UsageError("unknown option '" + a + "'" + (r.chart ? " (it is for series)" : " (it is for chart)"));
 
@@ -134,6 +177,14 @@ Request parse(const std::vector<std::string>& args) {
     } else if (a == "--scale") {
       r.scale = wholeNumber(value(), 1, kLargestScale, "--scale");
       r.scaled = true;
+    } else if (a == "--svg") {
+      flag(r.svg);
+    } else if (a == "--size") {
+      r.size = sizeOption(value());
+    } else if (a == "--line-width") {
+      r.lineWidth = lineWidthOption(value());
+    } else if (a == "--light") {
+      flag(r.light);
     } else if (a == "--force") {
       flag(r.force);
     } else if (a == "-q" || a == "--quiet") {
@@ -144,8 +195,16 @@ Request parse(const std::vector<std::string>& args) {
       throw UsageError("unknown option '" + a + "'");
     }
   }
-  // A picture file has one size; a scale without --png would be lost silently.
+  // A picture file has one size and the screen's two colours; an option
+  // for an image without --png or --svg would be lost silently.
+  if (r.svg && r.png) throw UsageError("--svg and --png are two forms of the chart: give one");
+  if (r.scaled && r.svg) throw UsageError("--scale multiplies the screen's pixels in a PNG image; an SVG takes --size");
   if (r.scaled && !r.png) throw UsageError("--scale is for a PNG image: give --png too");
+  if (r.scaled && r.size) throw UsageError("--scale and --size both set the image's size: give one");
+  if (r.size && !r.png && !r.svg) throw UsageError("--size is for an image: give --png or --svg too");
+  if (r.light && !r.png && !r.svg) throw UsageError("--light is for an image: give --png or --svg too");
+  if (r.lineWidth && !r.svg && !r.size)
+    throw UsageError("--line-width is for an image drawn at its own size: give --svg, or --png with --size");
   if (r.days.daysBack && r.days.from) throw UsageError("--days-back and --from both choose the first day; give one");
   if (r.days.from && r.days.to && *r.days.from > *r.days.to) throw UsageError("--from is later than --to");
   return r;
@@ -171,26 +230,47 @@ bool breadthAllZero(const DayTable& t) {
   return true;
 }
 
-std::string chartImage(const ChartOutcome& c, const Request& r) {
+VectorStyle vectorStyle(const Request& r) {
+  VectorStyle v;
+  if (r.size) std::tie(v.width, v.height) = *r.size;
+  v.lineWidth = r.lineWidth.value_or(1.0f);
+  v.light = r.light;
+  return v;
+}
+
+std::string chartImage(const ChartOutcome& c, const Request& r, const EngineNote& warn) {
+  if (r.svg) return drawingSvg(c.drawing, vectorStyle(r));
   if (!r.png) return encodePicture(c.picture);
+  if (r.size) {
+    std::string tried;
+    std::unique_ptr<CellFont> font = CellFont::open(&tried);
+    if (!font) warn("no monospaced outline font opens (" + tried + "): the text is the screen's 8 x 8 glyphs, enlarged");
+    const GreyImage g = drawingRaster(c.drawing, vectorStyle(r), font.get());
+    return encodeGreyPng(g.width, g.height, g.pixels);
+  }
   // Scale 1 is the `png` command's image; larger scales keep its proportions.
-  if (r.scale == 1) return encodeRasterPng(c.picture, PngScale::Doubled);
-  return encodePng(scaleRaster(c.picture, ScreenImage::kWidth * r.scale, 2 * ScreenImage::kHeight * r.scale));
+  if (r.scale == 1 && !r.light) return encodeRasterPng(c.picture, PngScale::Doubled);
+  Bitmap b = scaleRaster(c.picture, ScreenImage::kWidth * r.scale, 2 * ScreenImage::kHeight * r.scale);
+  if (r.light)
+    for (uint8_t& p : b.pixels) p = p != 0 ? 0 : 1;
+  return encodePng(b);
 }
 
 std::string outputOf(const Request& r) {
   if (!r.chart) return r.output.value_or(std::string(kStandardStream));
   // As at the save question: a name without "." gets the extension BAS.
-  return *r.output == kStandardStream || r.png ? *r.output : pictureFileName(*r.output);
+  return *r.output == kStandardStream || r.png || r.svg ? *r.output : pictureFileName(*r.output);
 }
 
 // What the closing line says was written: "the chart of indicator 4 (A/D
 // OSC.) as a 1280 x 800 image, 500 days (1986-01-10 .. 1987-12-31)".
 std::string writtenText(const ChartOutcome& c, const Request& r, int indicator) {
   std::string s = r.chart ? "the chart of " + indicatorName(indicator) : indicatorName(indicator);
-  if (r.chart && r.png)
-    s += " as a " + std::to_string(ScreenImage::kWidth * r.scale) + " x " +
-         std::to_string(2 * ScreenImage::kHeight * r.scale) + " image";
+  if (r.chart && (r.png || r.svg)) {
+    const auto [w, h] = r.size.value_or(std::pair{ScreenImage::kWidth * r.scale, 2 * ScreenImage::kHeight * r.scale});
+    s += std::string(r.svg ? " as an SVG image of " : " as a ") + std::to_string(w) + " x " + std::to_string(h) +
+         (r.svg ? "" : " image");
+  }
   const int days = std::clamp(c.days.dayCount, 0, kMaxDays);
   const auto last = static_cast<size_t>(days);
   return s + ", " + daysAndRange(static_cast<size_t>(days), days > 0 ? c.dates[1] : std::nullopt,
@@ -235,7 +315,8 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
     say("warning: ", indicatorName(answers.indicator) +
                          " reads breadth (advances and declines), which is 0 on every day of " + inputName(data));
 
-  writeResult(output, r.chart ? chartImage(chart, r) : seriesCsv(chart, r.csv), r.force, out);
+  const EngineNote warn = [&](const std::string& text) { say("warning: ", text); };
+  writeResult(output, r.chart ? chartImage(chart, r, warn) : seriesCsv(chart, r.csv), r.force, out);
   if (!r.quiet) say("", outputName(output) + ": wrote " + writtenText(chart, r, answers.indicator));
   return 0;
 }

@@ -30,10 +30,10 @@ void noFlush(png_structp) {}
 void ignoreWarning(png_structp, png_const_charp) {}
 
 bool writeImage(png_structp png, png_infop info, std::string* out, png_bytepp rows, png_uint_32 width,
-                png_uint_32 height) {
+                png_uint_32 height, int bitDepth) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, appendToString, noFlush);
-  png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, width, height, bitDepth, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows);
@@ -41,14 +41,14 @@ bool writeImage(png_structp png, png_infop info, std::string* out, png_bytepp ro
   return true;
 }
 
-// `rows[r]` points at the packed bits of image row r.
-std::string encodeRows(std::vector<png_bytep>& rows, int width, int height) {
+// `rows[r]` points at the packed bits (or bytes) of image row r.
+std::string encodeRows(std::vector<png_bytep>& rows, int width, int height, int bitDepth = 1) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
   if (png == nullptr) throw std::bad_alloc();
   png_infop info = png_create_info_struct(png);
   const bool ok = info != nullptr && writeImage(png, info, &out, rows.data(), static_cast<png_uint_32>(width),
-                                                static_cast<png_uint_32>(height));
+                                                static_cast<png_uint_32>(height), bitDepth);
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   if (!ok) throw std::runtime_error("the PNG image could not be encoded");
   return out;
@@ -78,6 +78,13 @@ std::string encodeRasterPng(const ScreenImage& image, PngScale scale) {
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int r = 0; r < height; ++r) rows[static_cast<size_t>(r)] = &pixels[static_cast<size_t>(r / repeat * kRowBytes)];
   return encodeRows(rows, ScreenImage::kWidth, height);
+}
+
+std::string encodeGreyPng(int width, int height, const std::vector<uint8_t>& levels) {
+  std::vector<png_byte> copy(levels.begin(), levels.end());
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = &copy[static_cast<size_t>(y) * static_cast<size_t>(width)];
+  return encodeRows(rows, width, height, 8);
 }
 
 }  // namespace qv
