@@ -114,8 +114,10 @@ class GraphicsFrames : public qv::Presenter {
 };
 
 // A real chart of 500 days (period 21 centred, 4 % envelope, indicator 4 over
-// 10 days) at its save question, then the six keys of "CHART1" typed there
-// (erased again and the question left unanswered, so nothing is saved).
+// 10 days) at its save question, "Y" and Enter there, which asks for the
+// picture's name over the question, and the six keys of "CHART1" typed
+// there (the input ends before the name is entered, so nothing is saved).
+// Frame 0 is the chart at its question, frame 2 the one after the Enter.
 const std::vector<qv::ScreenModel>& chartFrames() {
   static const std::vector<qv::ScreenModel> frames = [] {
     std::vector<qv::Key> keys;
@@ -123,10 +125,8 @@ const std::vector<qv::ScreenModel>& chartFrames() {
       for (unsigned char c : text) keys.push_back({qv::Key::Kind::Char, c});
       if (enter) keys.push_back({qv::Key::Kind::Enter, 0});
     };
-    for (const char* answer : {"21", "Y", "4", "4", "10"}) line(answer);
+    for (const char* answer : {"21", "Y", "4", "4", "10", "Y"}) line(answer);
     line("CHART1", false);
-    keys.push_back({qv::Key::Kind::Escape, 0});
-    keys.push_back({qv::Key::Kind::Enter, 0});
     ScriptedKeys source(keys);
     GraphicsFrames presenter;
     qv::Screen screen(source, presenter);
@@ -137,59 +137,83 @@ const std::vector<qv::ScreenModel>& chartFrames() {
       qv::setUpChart(session);
     } catch (const qv::ProgramEnd&) {
     }
-    // The save question, and the six keys after it.
-    std::vector<qv::ScreenModel> out(presenter.frames.begin(), presenter.frames.begin() + 7);
-    return out;
+    return presenter.frames;
   }();
   return frames;
 }
+constexpr size_t kEnterFrame = 2;
 
 struct ChartMode {
   const char* name;
   qv::GraphicsBackend backend;
   qv::SixelBackground background;
-  int cellWidth, cellHeight, rows;
+  int cellWidth, cellHeight, columns, rows;
+  int maxWidth = 0, maxHeight = 0;  // the terminal's graphics maximum (0: none said)
 };
-constexpr ChartMode kModes[] = {
-    {"kitty 8x16 (640x400)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 25},
-    {"kitty 10x20 (640x400)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 10, 20, 25},
-    {"xterm sixel 8x13 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 25},
-    {"xterm sixel 10x20 (640x400)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 10, 20, 25},
-    {"xterm sixel 8x16 80x24 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 16, 24},
-    {"other sixel 8x16 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 16, 25},
-    {"other sixel 10x20 (640x400)", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 10, 20, 25},
-    {"unicode braille", qv::GraphicsBackend::Unicode, qv::SixelBackground::Painted, 8, 16, 25},
+// The terminals and fonts of the README's table.
+const ChartMode kModes[] = {
+    {"xterm fixed 8x13", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 80, 25, 1600, 1200},
+    {"xterm fixed 8x13 80x24", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 80, 24, 1600, 1200},
+    {"xterm fixed 8x13 120x40", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 120, 40, 1600, 1200},
+    {"xterm DejaVu 10 (8x17)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 17, 80, 25, 1000, 1000},
+    {"xterm DejaVu 14 (12x24)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 12, 24, 80, 25, 1000, 1000},
+    {"xterm DejaVu 20 (17x33) max 1000", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 17, 33, 80, 25,
+     1000, 1000},
+    {"mlterm 8x16", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 16, 80, 25},
+    {"mlterm 8x17", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 17, 80, 25},
+    {"kitty 8x16", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 80, 25},
+    {"kitty 8x16 80x24", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 80, 24},
+    {"kitty DejaVu 20 (16x33)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 16, 33, 80, 25},
+    {"unicode braille", qv::GraphicsBackend::Unicode, qv::SixelBackground::Painted, 8, 16, 80, 25},
 };
 
-// The bytes of the frame that shows the finished chart, and the most any of
-// the six keys typed at its save question costs; key_to_chart is their ratio.
+// The bytes of the frame that shows the finished chart, the most any key
+// typed at its questions costs (the Enter between them included) and that
+// Enter alone, each against the chart; and the share of the target (the
+// largest rectangle of the text screen's proportions the terminal can draw)
+// that the picture covers, across and down.
 void BM_ChartBytes(benchmark::State& state) {
   const ChartMode& mode = kModes[state.range(0)];
   state.SetLabel(mode.name);
   const auto& frames = chartFrames();
-  uint64_t chartBytes = 0, keyBytes = 0;
+  uint64_t chartBytes = 0, keyBytes = 0, enterBytes = 0;
+  qv::PictureLayout layout;
   for (auto _ : state) {
     CountingPort port;
-    port.terminal = {80, mode.rows, 0, 0};
+    port.terminal = {mode.columns, mode.rows, 0, 0};
     qv::GraphicsProfile profile;
     profile.backend = mode.backend;
     profile.sixelBackground = mode.background;
     profile.cellWidth = mode.cellWidth;
     profile.cellHeight = mode.cellHeight;
     profile.cellSizeKnown = true;
+    profile.maxPictureWidth = mode.maxWidth;
+    profile.maxPictureHeight = mode.maxHeight;
     qv::TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     p.awaitingAnswer(frames[0]);
     chartBytes = port.bytes;
     keyBytes = 0;
     for (size_t k = 1; k < frames.size(); ++k) {
       const uint64_t before = port.bytes;
-      p.echoed(frames[k]);
+      if (k == kEnterFrame) p.awaitingAnswer(frames[k]);
+      else p.echoed(frames[k]);
       keyBytes = std::max(keyBytes, port.bytes - before);
+      if (k == kEnterFrame) enterBytes = port.bytes - before;
     }
+    layout = p.layout();
   }
+  auto ratio = [](uint64_t a, uint64_t b) { return static_cast<double>(a) / static_cast<double>(b); };
   state.counters["chart_bytes"] = static_cast<double>(chartBytes);
-  state.counters["typed_key_bytes"] = static_cast<double>(keyBytes);
-  state.counters["key_to_chart"] = static_cast<double>(keyBytes) / static_cast<double>(chartBytes);
+  state.counters["key_bytes_max"] = static_cast<double>(keyBytes);
+  state.counters["key_to_chart"] = ratio(keyBytes, chartBytes);
+  state.counters["enter_to_chart"] = ratio(enterBytes, chartBytes);
+  if (mode.backend != qv::GraphicsBackend::Unicode) {
+    state.counters["picture_w"] = layout.width;
+    state.counters["picture_h"] = layout.height;
+    state.counters["target_share_w"] = ratio(static_cast<uint64_t>(layout.width), static_cast<uint64_t>(layout.targetWidth));
+    state.counters["target_share_h"] =
+        ratio(static_cast<uint64_t>(layout.height), static_cast<uint64_t>(layout.targetHeight));
+  }
 }
 BENCHMARK(BM_ChartBytes)->DenseRange(0, static_cast<int>(std::size(kModes)) - 1)->Unit(benchmark::kMillisecond);
 
