@@ -22,6 +22,7 @@
 #include "platform/encoders/sixel_encoder.h"
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/screen/bitmap.h"
+#include "platform/screen/raster_mapping.h"
 #include "platform/screen/screen.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
@@ -232,17 +233,30 @@ uint64_t img2sixelBytes(const qv::Bitmap& bitmap, const std::string& name) {
 }
 
 // The whole sixel chart (as xterm gets it: black by register fill) beside
-// img2sixel -e of the same image at the same size. img2sixel 1.10 -e draws
+// img2sixel -e of the same image at the same size, for each sixel terminal
+// of the table. img2sixel 1.10 -e draws
 // its picture one pixel to the left, losing the first column, so it is also
 // given the image with a blank column in front, which it turns into the same
 // picture: both ratios are reported.
 void BM_SixelAgainstImg2sixel(benchmark::State& state) {
-  const int scaleY = static_cast<int>(state.range(0));
+  // The picture as the program sends it to that terminal (its mapping, without the blank top).
+  const ChartMode& mode = kModes[state.range(0)];
+  qv::GraphicsProfile profile;
+  profile.backend = mode.backend;
+  profile.cellWidth = mode.cellWidth;
+  profile.cellHeight = mode.cellHeight;
+  profile.cellSizeKnown = true;
+  profile.maxPictureWidth = mode.maxWidth;
+  profile.maxPictureHeight = mode.maxHeight;
+  const qv::PictureLayout layout = qv::fitPicture(profile, {mode.columns, mode.rows, 0, 0});
+  qv::RasterMapping mapping = layout.mapping;
+  if (layout.scaleY > 0) mapping.y = qv::AxisMapping::proportional(200, 200 * layout.scaleY);
+  else mapping.y = qv::AxisMapping::perCell(25, qv::evenLineSizes(layout.cellPixelsY, qv::GlyphAxis::Down));
   const qv::ScreenImage& chart = chartFrames()[0].image;
-  const qv::Bitmap scaled = qv::scaleRaster(chart, 640, 200 * scaleY);
-  qv::Bitmap shifted(641, scaled.height);
+  const qv::Bitmap scaled = qv::mapRaster(chart, mapping);
+  qv::Bitmap shifted(scaled.width + 1, scaled.height);
   for (int y = 0; y < scaled.height; ++y)
-    for (int x = 0; x < 640; ++x) shifted.set(x + 1, y, scaled.at(x, y));
+    for (int x = 0; x < scaled.width; ++x) shifted.set(x + 1, y, scaled.at(x, y));
   const uint64_t theirs = img2sixelBytes(scaled, "qv-bench-chart.png");
   const uint64_t theirsSame = img2sixelBytes(shifted, "qv-bench-chart-shifted.png");
   if (theirs == 0 || theirsSame == 0) {
@@ -256,7 +270,7 @@ void BM_SixelAgainstImg2sixel(benchmark::State& state) {
     benchmark::DoNotOptimize(s.data());
   }
   painted = qv::encodeSixel(scaled, qv::SixelBackground::Painted).size();
-  state.SetLabel("640x" + std::to_string(scaled.height));
+  state.SetLabel(std::string(mode.name) + " " + std::to_string(scaled.width) + "x" + std::to_string(scaled.height));
   state.counters["ours_bytes"] = static_cast<double>(ours);
   state.counters["ours_painted_bytes"] = static_cast<double>(painted);
   state.counters["img2sixel_e_bytes"] = static_cast<double>(theirs);
@@ -264,6 +278,6 @@ void BM_SixelAgainstImg2sixel(benchmark::State& state) {
   state.counters["ours_to_img2sixel_e"] = static_cast<double>(ours) / static_cast<double>(theirs);
   state.counters["ours_to_img2sixel_e_same_picture"] = static_cast<double>(ours) / static_cast<double>(theirsSame);
 }
-BENCHMARK(BM_SixelAgainstImg2sixel)->Arg(1)->Arg(2)->ArgNames({"scale_y"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixelAgainstImg2sixel)->DenseRange(0, 7)->ArgNames({"terminal"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
