@@ -164,7 +164,7 @@ const ChartMode kModes[] = {
     {"mlterm 8x17", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 17, 80, 25},
     {"kitty 8x16", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 80, 25},
     {"kitty 8x16 80x24", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 80, 24},
-    {"kitty DejaVu 20 (16x33)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 16, 33, 80, 25},
+    {"kitty DejaVu 20 (16x32)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 16, 32, 80, 25},
     {"unicode braille", qv::GraphicsBackend::Unicode, qv::SixelBackground::Painted, 8, 16, 80, 25},
 };
 

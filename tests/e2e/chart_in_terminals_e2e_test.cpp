@@ -1,15 +1,18 @@
 // The chart in terminals that show pictures, end to end: the program charts
 // the sample data, a name is typed at the save question, the picture is
 // viewed and the program ends.
-// - In a real xterm 379 (two font sizes, a large font past maxGraphicSize
-//   1000x1000, and 80 x 24), kitty 0.26.5 and mlterm 3.9 under Xvfb: the
-//   screenshot while the name is typed, after it, and of the viewed picture
-//   equals the saved picture at the scale chosen for that window, row 25
-//   included, but for the cursor and the cells not typed yet; the menu comes
-//   back, and after the end nothing of the pictures is left.
+// - In a real xterm 379 (fixed at 80 x 25, 80 x 24 and 120 x 40, DejaVu 10
+//   and 14, and 20 past maxGraphicSize 1000x1000), kitty 0.26.5 (8 x 16 at
+//   80 x 25 and 80 x 24, DejaVu 20) and mlterm 3.9 (8 x 16, 8 x 17) under
+//   Xvfb: the screenshot while the name is typed, after it, and of the
+//   viewed picture equals the saved picture under the mapping chosen for that
+//   window (pixel for pixel, and by cell_check.py), row 25 included, but for
+//   the cursor and the cells not typed yet, and covers at least 90 % of the
+//   target; the menu comes back, and after the end nothing of the pictures
+//   is left.
 // - In fake-term.py playing xterm or kitty: every key of the name costs at
 //   most 2 % of the whole chart's bytes, and the pictures sent, laid on top of
-//   each other, show the saved picture.
+//   each other, show the saved picture under the chosen mapping.
 // Skipped, with the reason, where the drivers, X or a terminal are missing.
 #include <gtest/gtest.h>
 
@@ -71,6 +74,9 @@ const std::vector<RealTerminal>& realTerminals() {
        0, true},
       {"kitty_80x24", "kitty-shot.sh", "kitty", {"--main-text", "SHELL SCREEN", "--size", "80x24"},
        GraphicsBackend::Kitty, 80, 24, 8, 16, 0, 0, true},
+      // DejaVu Sans Mono 20 points: kitty's own 16 x 32 cells, 1280 x 800.
+      {"kitty_dejavu_20", "kitty-shot.sh", "kitty", {"--main-text", "SHELL SCREEN", "--font-size", "20", "--cell", "16x32"},
+       GraphicsBackend::Kitty, 80, 25, 16, 32, 0, 0, true},
       {"mlterm_8x16", "mlterm-shot.sh", "mlterm", {"--main-text", "SHELL SCREEN"}, GraphicsBackend::Sixel, 80, 25, 8, 16,
        0, 0, true},
       {"mlterm_8x17", "mlterm-shot.sh", "mlterm", {"--main-text", "SHELL SCREEN", "--cell", "8x17"},
