@@ -2,6 +2,7 @@
 #include "platform/screen/even_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <vector>
 
@@ -94,7 +95,7 @@ LineSizes evenLineSizes(int n, GlyphAxis axis) {
   bool bestOnMargin = false;
   // Every choice of the `extra` lines that get one pixel more.
   for (int mask = 0; mask < 256; ++mask) {
-    if (__builtin_popcount(static_cast<unsigned>(mask)) != extra) continue;
+    if (std::popcount(static_cast<unsigned>(mask)) != extra) continue;
     LineSizes s;
     for (int k = 0; k < 8; ++k) s[static_cast<size_t>(k)] = base + ((mask >> k) & 1);
     const EvenScore score{disagreement(runs.strokes, s), disagreement(runs.gaps, s)};
