@@ -22,6 +22,7 @@
 #include "platform/encoders/sixel_encoder.h"
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/screen/bitmap.h"
+#include "platform/screen/raster_mapping.h"
 #include "platform/screen/screen.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
@@ -114,8 +115,10 @@ class GraphicsFrames : public qv::Presenter {
 };
 
 // A real chart of 500 days (period 21 centred, 4 % envelope, indicator 4 over
-// 10 days) at its save question, then the six keys of "CHART1" typed there
-// (erased again and the question left unanswered, so nothing is saved).
+// 10 days) at its save question, "Y" and Enter there, which asks for the
+// picture's name over the question, and the six keys of "CHART1" typed
+// there (the input ends before the name is entered, so nothing is saved).
+// Frame 0 is the chart at its question, frame 2 the one after the Enter.
 const std::vector<qv::ScreenModel>& chartFrames() {
   static const std::vector<qv::ScreenModel> frames = [] {
     std::vector<qv::Key> keys;
@@ -123,10 +126,8 @@ const std::vector<qv::ScreenModel>& chartFrames() {
       for (unsigned char c : text) keys.push_back({qv::Key::Kind::Char, c});
       if (enter) keys.push_back({qv::Key::Kind::Enter, 0});
     };
-    for (const char* answer : {"21", "Y", "4", "4", "10"}) line(answer);
+    for (const char* answer : {"21", "Y", "4", "4", "10", "Y"}) line(answer);
     line("CHART1", false);
-    keys.push_back({qv::Key::Kind::Escape, 0});
-    keys.push_back({qv::Key::Kind::Enter, 0});
     ScriptedKeys source(keys);
     GraphicsFrames presenter;
     qv::Screen screen(source, presenter);
@@ -137,59 +138,83 @@ const std::vector<qv::ScreenModel>& chartFrames() {
       qv::setUpChart(session);
     } catch (const qv::ProgramEnd&) {
     }
-    // The save question, and the six keys after it.
-    std::vector<qv::ScreenModel> out(presenter.frames.begin(), presenter.frames.begin() + 7);
-    return out;
+    return presenter.frames;
   }();
   return frames;
 }
+constexpr size_t kEnterFrame = 2;
 
 struct ChartMode {
   const char* name;
   qv::GraphicsBackend backend;
   qv::SixelBackground background;
-  int cellWidth, cellHeight, rows;
+  int cellWidth, cellHeight, columns, rows;
+  int maxWidth = 0, maxHeight = 0;  // the terminal's graphics maximum (0: none said)
 };
-constexpr ChartMode kModes[] = {
-    {"kitty 8x16 (640x400)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 25},
-    {"kitty 10x20 (640x400)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 10, 20, 25},
-    {"xterm sixel 8x13 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 25},
-    {"xterm sixel 10x20 (640x400)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 10, 20, 25},
-    {"xterm sixel 8x16 80x24 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 16, 24},
-    {"other sixel 8x16 (640x200)", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 16, 25},
-    {"other sixel 10x20 (640x400)", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 10, 20, 25},
-    {"unicode braille", qv::GraphicsBackend::Unicode, qv::SixelBackground::Painted, 8, 16, 25},
+// The terminals and fonts of the README's table.
+const ChartMode kModes[] = {
+    {"xterm fixed 8x13", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 80, 25, 1600, 1200},
+    {"xterm fixed 8x13 80x24", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 80, 24, 1600, 1200},
+    {"xterm fixed 8x13 120x40", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 120, 40, 1600, 1200},
+    {"xterm DejaVu 10 (8x17)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 17, 80, 25, 1000, 1000},
+    {"xterm DejaVu 14 (12x24)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 12, 24, 80, 25, 1000, 1000},
+    {"xterm DejaVu 20 (17x33) max 1000", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 17, 33, 80, 25,
+     1000, 1000},
+    {"mlterm 8x16", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 16, 80, 25},
+    {"mlterm 8x17", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 17, 80, 25},
+    {"kitty 8x16", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 80, 25},
+    {"kitty 8x16 80x24", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 80, 24},
+    {"kitty DejaVu 20 (16x32)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 16, 32, 80, 25},
+    {"unicode braille", qv::GraphicsBackend::Unicode, qv::SixelBackground::Painted, 8, 16, 80, 25},
 };
 
-// The bytes of the frame that shows the finished chart, and the most any of
-// the six keys typed at its save question costs; key_to_chart is their ratio.
+// The bytes of the frame that shows the finished chart, the most any key
+// typed at its questions costs (the Enter between them included) and that
+// Enter alone, each against the chart; and the share of the target (the
+// largest rectangle of the text screen's proportions the terminal can draw)
+// that the picture covers, across and down.
 void BM_ChartBytes(benchmark::State& state) {
   const ChartMode& mode = kModes[state.range(0)];
   state.SetLabel(mode.name);
   const auto& frames = chartFrames();
-  uint64_t chartBytes = 0, keyBytes = 0;
+  uint64_t chartBytes = 0, keyBytes = 0, enterBytes = 0;
+  qv::PictureLayout layout;
   for (auto _ : state) {
     CountingPort port;
-    port.terminal = {80, mode.rows, 0, 0};
+    port.terminal = {mode.columns, mode.rows, 0, 0};
     qv::GraphicsProfile profile;
     profile.backend = mode.backend;
     profile.sixelBackground = mode.background;
     profile.cellWidth = mode.cellWidth;
     profile.cellHeight = mode.cellHeight;
     profile.cellSizeKnown = true;
+    profile.maxPictureWidth = mode.maxWidth;
+    profile.maxPictureHeight = mode.maxHeight;
     qv::TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     p.awaitingAnswer(frames[0]);
     chartBytes = port.bytes;
     keyBytes = 0;
     for (size_t k = 1; k < frames.size(); ++k) {
       const uint64_t before = port.bytes;
-      p.echoed(frames[k]);
+      if (k == kEnterFrame) p.awaitingAnswer(frames[k]);
+      else p.echoed(frames[k]);
       keyBytes = std::max(keyBytes, port.bytes - before);
+      if (k == kEnterFrame) enterBytes = port.bytes - before;
     }
+    layout = p.layout();
   }
+  auto ratio = [](uint64_t a, uint64_t b) { return static_cast<double>(a) / static_cast<double>(b); };
   state.counters["chart_bytes"] = static_cast<double>(chartBytes);
-  state.counters["typed_key_bytes"] = static_cast<double>(keyBytes);
-  state.counters["key_to_chart"] = static_cast<double>(keyBytes) / static_cast<double>(chartBytes);
+  state.counters["key_bytes_max"] = static_cast<double>(keyBytes);
+  state.counters["key_to_chart"] = ratio(keyBytes, chartBytes);
+  state.counters["enter_to_chart"] = ratio(enterBytes, chartBytes);
+  if (mode.backend != qv::GraphicsBackend::Unicode) {
+    state.counters["picture_w"] = layout.width;
+    state.counters["picture_h"] = layout.height;
+    state.counters["target_share_w"] = ratio(static_cast<uint64_t>(layout.width), static_cast<uint64_t>(layout.targetWidth));
+    state.counters["target_share_h"] =
+        ratio(static_cast<uint64_t>(layout.height), static_cast<uint64_t>(layout.targetHeight));
+  }
 }
 BENCHMARK(BM_ChartBytes)->DenseRange(0, static_cast<int>(std::size(kModes)) - 1)->Unit(benchmark::kMillisecond);
 
@@ -208,17 +233,30 @@ uint64_t img2sixelBytes(const qv::Bitmap& bitmap, const std::string& name) {
 }
 
 // The whole sixel chart (as xterm gets it: black by register fill) beside
-// img2sixel -e of the same image at the same size. img2sixel 1.10 -e draws
+// img2sixel -e of the same image at the same size, for each sixel terminal
+// of the table. img2sixel 1.10 -e draws
 // its picture one pixel to the left, losing the first column, so it is also
 // given the image with a blank column in front, which it turns into the same
 // picture: both ratios are reported.
 void BM_SixelAgainstImg2sixel(benchmark::State& state) {
-  const int scaleY = static_cast<int>(state.range(0));
+  // The picture as the program sends it to that terminal (its mapping, without the blank top).
+  const ChartMode& mode = kModes[state.range(0)];
+  qv::GraphicsProfile profile;
+  profile.backend = mode.backend;
+  profile.cellWidth = mode.cellWidth;
+  profile.cellHeight = mode.cellHeight;
+  profile.cellSizeKnown = true;
+  profile.maxPictureWidth = mode.maxWidth;
+  profile.maxPictureHeight = mode.maxHeight;
+  const qv::PictureLayout layout = qv::fitPicture(profile, {mode.columns, mode.rows, 0, 0});
+  qv::RasterMapping mapping = layout.mapping;
+  if (layout.scaleY > 0) mapping.y = qv::AxisMapping::proportional(200, 200 * layout.scaleY);
+  else mapping.y = qv::AxisMapping::perCell(25, qv::evenLineSizes(layout.cellPixelsY, qv::GlyphAxis::Down));
   const qv::ScreenImage& chart = chartFrames()[0].image;
-  const qv::Bitmap scaled = qv::scaleRaster(chart, 640, 200 * scaleY);
-  qv::Bitmap shifted(641, scaled.height);
+  const qv::Bitmap scaled = qv::mapRaster(chart, mapping);
+  qv::Bitmap shifted(scaled.width + 1, scaled.height);
   for (int y = 0; y < scaled.height; ++y)
-    for (int x = 0; x < 640; ++x) shifted.set(x + 1, y, scaled.at(x, y));
+    for (int x = 0; x < scaled.width; ++x) shifted.set(x + 1, y, scaled.at(x, y));
   const uint64_t theirs = img2sixelBytes(scaled, "qv-bench-chart.png");
   const uint64_t theirsSame = img2sixelBytes(shifted, "qv-bench-chart-shifted.png");
   if (theirs == 0 || theirsSame == 0) {
@@ -232,7 +270,7 @@ void BM_SixelAgainstImg2sixel(benchmark::State& state) {
     benchmark::DoNotOptimize(s.data());
   }
   painted = qv::encodeSixel(scaled, qv::SixelBackground::Painted).size();
-  state.SetLabel("640x" + std::to_string(scaled.height));
+  state.SetLabel(std::string(mode.name) + " " + std::to_string(scaled.width) + "x" + std::to_string(scaled.height));
   state.counters["ours_bytes"] = static_cast<double>(ours);
   state.counters["ours_painted_bytes"] = static_cast<double>(painted);
   state.counters["img2sixel_e_bytes"] = static_cast<double>(theirs);
@@ -240,6 +278,6 @@ void BM_SixelAgainstImg2sixel(benchmark::State& state) {
   state.counters["ours_to_img2sixel_e"] = static_cast<double>(ours) / static_cast<double>(theirs);
   state.counters["ours_to_img2sixel_e_same_picture"] = static_cast<double>(ours) / static_cast<double>(theirsSame);
 }
-BENCHMARK(BM_SixelAgainstImg2sixel)->Arg(1)->Arg(2)->ArgNames({"scale_y"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixelAgainstImg2sixel)->DenseRange(0, 7)->ArgNames({"terminal"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

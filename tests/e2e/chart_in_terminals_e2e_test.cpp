@@ -1,15 +1,18 @@
 // The chart in terminals that show pictures, end to end: the program charts
 // the sample data, a name is typed at the save question, the picture is
 // viewed and the program ends.
-// - In a real xterm 379 (two font sizes, a large font past maxGraphicSize
-//   1000x1000, and 80 x 24), kitty 0.26.5 and mlterm 3.9 under Xvfb: the
-//   screenshot while the name is typed, after it, and of the viewed picture
-//   equals the saved picture at the scale chosen for that window, row 25
-//   included, but for the cursor and the cells not typed yet; the menu comes
-//   back, and after the end nothing of the pictures is left.
+// - In a real xterm 379 (fixed at 80 x 25, 80 x 24 and 120 x 40, DejaVu 10
+//   and 14, and 20 past maxGraphicSize 1000x1000), kitty 0.26.5 (8 x 16 at
+//   80 x 25 and 80 x 24, DejaVu 20) and mlterm 3.9 (8 x 16, 8 x 17) under
+//   Xvfb: the screenshot while the name is typed, after it, and of the
+//   viewed picture equals the saved picture under the mapping chosen for that
+//   window (pixel for pixel, and by cell_check.py), row 25 included, but for
+//   the cursor and the cells not typed yet, and covers at least 90 % of the
+//   target; the menu comes back, and after the end nothing of the pictures
+//   is left.
 // - In fake-term.py playing xterm or kitty: every key of the name costs at
 //   most 2 % of the whole chart's bytes, and the pictures sent, laid on top of
-//   each other, show the saved picture.
+//   each other, show the saved picture under the chosen mapping.
 // Skipped, with the reason, where the drivers, X or a terminal are missing.
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <sstream>
 
 #include "e2e/picture_terminals.h"
+#include "platform/presenters/picture_layout.h"
 
 namespace qv {
 namespace {
@@ -28,39 +32,82 @@ struct RealTerminal {
   const char* driver;
   const char* program;  // must be installed
   std::vector<std::string> args;
+  GraphicsBackend backend;
+  int columns, rows;
   int cellWidth, cellHeight;  // what the driver's window has
-  int pictureWidth, pictureHeight;  // what the program must choose for it
-  bool ownCursor;  // the terminal's cursor (kitty); else drawn in the picture (sixel)
-  bool mainText;   // the driver can put text on the normal screen to see it given back
+  int maxWidth, maxHeight;    // the graphics maximum the terminal reports (0: none)
+  bool mainText;  // the driver can put text on the normal screen to see it given back
 };
 
+// The layout the program must choose for a terminal, from the same facts.
+PictureLayout expectedLayout(GraphicsBackend backend, int columns, int rows, int cellW, int cellH, int maxW, int maxH) {
+  GraphicsProfile p;
+  p.backend = backend;
+  p.cellWidth = cellW;
+  p.cellHeight = cellH;
+  p.cellSizeKnown = true;
+  p.maxPictureWidth = maxW;
+  p.maxPictureHeight = maxH;
+  return fitPicture(p, TerminalSize{columns, rows, 0, 0});
+}
+
 const std::vector<RealTerminal>& realTerminals() {
+  const std::vector<std::string> max1000 = {"--xterm-arg", "-xrm", "--xterm-arg", "XTerm*maxGraphicSize: 1000x1000"};
+  auto dejavu = [&](const char* size) {
+    std::vector<std::string> a = {"--fa", "DejaVu Sans Mono", "--fs", size};
+    a.insert(a.end(), max1000.begin(), max1000.end());
+    return a;
+  };
   static const std::vector<RealTerminal> t = {
-      // xterm's "fixed" 8 x 13: the last text row kept free leaves 312 rows, so 1 x 1.
-      {"xterm_fixed_8x13", "xterm-shot.sh", "xterm", {}, 8, 13, 640, 200, false, false},
-      // DejaVu Sans Mono 10: 8 x 17 cells, 408 rows above the last: rows doubled.
-      {"xterm_dejavu_8x17", "xterm-shot.sh", "xterm", {"--fa", "DejaVu Sans Mono", "--fs", "10"}, 8, 17, 640, 400,
-       false, false},
-      // 20 points, 17 x 33 cells, 1360 x 825: maxGraphicSize 1000x1000 allows one 640 across, three times 200 down.
-      {"xterm_large_font_max_1000",
-       "xterm-shot.sh",
-       "xterm",
-       {"--fa", "DejaVu Sans Mono", "--fs", "20", "--xterm-arg", "-xrm", "--xterm-arg", "XTerm*maxGraphicSize: 1000x1000"},
-       17, 33, 640, 600, false, false},
-      {"xterm_80x24", "xterm-shot.sh", "xterm", {"--size", "80x24"}, 8, 13, 640, 200, false, false},
-      {"kitty_8x16", "kitty-shot.sh", "kitty", {"--main-text", "SHELL SCREEN"}, 8, 16, 640, 400, true, true},
-      {"kitty_80x24", "kitty-shot.sh", "kitty", {"--main-text", "SHELL SCREEN", "--size", "80x24"}, 8, 16, 640, 200,
-       true, true},
-      {"mlterm_8x16", "mlterm-shot.sh", "mlterm", {"--main-text", "SHELL SCREEN"}, 8, 16, 640, 200, false, true},
-      // 8 x 17: raster rows doubled, so text rows and cell rows do not line up and each
-      // repaint covers two cell rows that mlterm replaces whole.
-      {"mlterm_8x17", "mlterm-shot.sh", "mlterm", {"--main-text", "SHELL SCREEN", "--cell", "8x17"}, 8, 17, 640, 400,
-       false, true},
+      // xterm's "fixed" 8 x 13: 312 rows above the last text row, 12 a text row.
+      {"xterm_fixed_8x13", "xterm-shot.sh", "xterm", {}, GraphicsBackend::Sixel, 80, 25, 8, 13, 1600, 1200, false},
+      {"xterm_80x24", "xterm-shot.sh", "xterm", {"--size", "80x24"}, GraphicsBackend::Sixel, 80, 24, 8, 13, 1600, 1200,
+       false},
+      {"xterm_120x40", "xterm-shot.sh", "xterm", {"--size", "120x40"}, GraphicsBackend::Sixel, 120, 40, 8, 13, 1600,
+       1200, false},
+      {"xterm_dejavu_10", "xterm-shot.sh", "xterm", dejavu("10"), GraphicsBackend::Sixel, 80, 25, 8, 17, 1000, 1000, false},
+      {"xterm_dejavu_14", "xterm-shot.sh", "xterm", dejavu("14"), GraphicsBackend::Sixel, 80, 25, 12, 24, 1000, 1000, false},
+      // 20 points, 17 x 33 cells, 1360 x 825: maxGraphicSize 1000x1000 limits the width.
+      {"xterm_dejavu_20_max_1000", "xterm-shot.sh", "xterm", dejavu("20"), GraphicsBackend::Sixel, 80, 25, 17, 33, 1000,
+       1000, false},
+      {"kitty_8x16", "kitty-shot.sh", "kitty", {"--main-text", "SHELL SCREEN"}, GraphicsBackend::Kitty, 80, 25, 8, 16, 0,
+       0, true},
+      {"kitty_80x24", "kitty-shot.sh", "kitty", {"--main-text", "SHELL SCREEN", "--size", "80x24"},
+       GraphicsBackend::Kitty, 80, 24, 8, 16, 0, 0, true},
+      // DejaVu Sans Mono 20 points: kitty's own 16 x 32 cells, 1280 x 800.
+      {"kitty_dejavu_20", "kitty-shot.sh", "kitty", {"--main-text", "SHELL SCREEN", "--font-size", "20", "--cell", "16x32"},
+       GraphicsBackend::Kitty, 80, 25, 16, 32, 0, 0, true},
+      {"mlterm_8x16", "mlterm-shot.sh", "mlterm", {"--main-text", "SHELL SCREEN"}, GraphicsBackend::Sixel, 80, 25, 8, 16,
+       0, 0, true},
+      {"mlterm_8x17", "mlterm-shot.sh", "mlterm", {"--main-text", "SHELL SCREEN", "--cell", "8x17"},
+       GraphicsBackend::Sixel, 80, 25, 8, 17, 0, 0, true},
   };
   return t;
 }
 
 void PrintTo(const RealTerminal& t, std::ostream* os) { *os << t.name; }
+
+// cell_check.py: the picture's box on the screen, and how many of its 2,000
+// text cells differ in lit area from the picture file (any scale, whole or not).
+struct CellCheck {
+  bool ok = false;
+  int x = 0, y = 0, width = 0, height = 0, off = 0;
+  std::string said;
+};
+CellCheck cellCheck(const std::string& png, const std::string& picture) {
+  CellCheck c;
+  int status = 0;
+  c.said = runCommand("python3 " + quoted(toolsDir() + "/cell_check.py") + " " + quoted(png) + " " + quoted(picture) +
+                          " 2>&1",
+                      status);
+  c.ok = std::sscanf(c.said.c_str(), "picture %dx%d at %d,%d", &c.width, &c.height, &c.x, &c.y) == 4;
+  const size_t at = c.said.find("cells off");
+  if (at != std::string::npos) {
+    size_t start = c.said.rfind(", ", at);
+    c.off = std::atoi(c.said.c_str() + (start == std::string::npos ? 0 : start + 2));
+  }
+  return c;
+}
 
 class ChartInARealTerminal : public ::testing::TestWithParam<RealTerminal> {};
 
@@ -78,21 +125,8 @@ TEST_P(ChartInARealTerminal, ShowsTheSavedPictureWhileANameIsTypedAndAfter) {
   ASSERT_EQ(status, 0) << report;
   const std::string picture = run.dir.file("CHART1.BAS");
   ASSERT_EQ(readBytes(picture).size(), 16512u) << report;
+  const PictureLayout l = expectedLayout(t.backend, t.columns, t.rows, t.cellWidth, t.cellHeight, t.maxWidth, t.maxHeight);
 
-  // The window's pixel under the middle of raster cell (row, column).
-  struct Pixel {
-    int x, y;
-  };
-  auto pixelUnder = [&](int row, int column) {
-    return Pixel{(8 * (column - 1) + 4) * t.pictureWidth / 640, (8 * (row - 1) + 4) * t.pictureHeight / 200};
-  };
-  auto cursorAt = [&](int row, int column) {
-    if (!t.ownCursor) return rasterCells(row, column);
-    // The terminal's cursor sits in the terminal cell under the middle of the raster cell.
-    const Pixel p = pixelUnder(row, column);
-    return rasterUnder(p.y / t.cellHeight + 1, p.x / t.cellWidth + 1, t.cellWidth, t.cellHeight, t.pictureWidth,
-                       t.pictureHeight);
-  };
   struct Shot {
     const char* snap;
     int row, column;                // the cursor's raster cell
@@ -106,21 +140,22 @@ TEST_P(ChartInARealTerminal, ShowsTheSavedPictureWhileANameIsTypedAndAfter) {
       // The viewer's "? " over the picture, and the cursor after it.
       {"viewed", 16, 3, rasterCells(16, 1, 2)},
   };
-  const ScreenBox pictureBox{0, 0, t.pictureWidth, t.pictureHeight};
+  const ScreenBox pictureBox{0, l.top, l.width, l.top + l.height};
   for (const Shot& s : shots) {
     const std::string png = run.shot(std::string(s.snap) + ".png");
-    const RasterBox cursor = cursorAt(s.row, s.column);
-    const RasterBox allowed = s.text ? s.text->with(cursor) : cursor;
+    const RasterBox allowed = s.text ? s.text->with(rasterCells(s.row, s.column)) : rasterCells(s.row, s.column);
     std::string said;
-    EXPECT_TRUE(screenshotMatches(png, picture, t.pictureWidth, t.pictureHeight, allowed, said)) << s.snap << ": " << said;
-    // Beside and below the picture the window stays blank, but for the terminal's cursor.
-    ScreenBox cursorCell;
-    if (t.ownCursor) {
-      const Pixel p = pixelUnder(s.row, s.column);
-      cursorCell = {p.x / t.cellWidth * t.cellWidth, p.y / t.cellHeight * t.cellHeight,
-                    (p.x / t.cellWidth + 1) * t.cellWidth, (p.y / t.cellHeight + 1) * t.cellHeight};
-    }
-    EXPECT_EQ(lightPixelsOutside(png, pictureBox, cursorCell), 0) << s.snap;
+    // Pixel for pixel the saved picture under the chosen mapping, but where allowed.
+    EXPECT_TRUE(screenshotMatches(png, picture, l, allowed, said)) << s.snap << ": " << said;
+    // And by the independent cell check, at the place and size chosen.
+    const CellCheck c = cellCheck(png, picture);
+    EXPECT_TRUE(c.ok && c.off <= 3) << s.snap << ": " << c.said;
+    EXPECT_NEAR(c.width, l.width, 1) << c.said;
+    EXPECT_NEAR(c.height, l.height, 1) << c.said;
+    EXPECT_GE(10 * c.width, 9 * l.targetWidth) << c.said;
+    EXPECT_GE(10 * c.height, 9 * l.targetHeight) << c.said;
+    // Beside and below the picture the window stays blank.
+    EXPECT_EQ(lightPixelsOutside(png, pictureBox), 0) << s.snap;
   }
   // The menu comes back after the chart, and after the end nothing of the
   // pictures is left: the screen shows at most its first two text rows.
@@ -138,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ChartInARealTerminal, ::testing::ValuesIn(re
 struct FakeTerminal {
   const char* name;
   std::vector<std::string> args;
-  int cellWidth, cellHeight;
-  int pictureWidth, pictureHeight;
-  bool drawnCursor;
+  GraphicsBackend backend;
+  int rows, cellWidth, cellHeight;
+  int maxWidth, maxHeight;
 };
 
 void PrintTo(const FakeTerminal& t, std::ostream* os) { *os << t.name; }
@@ -173,28 +208,21 @@ TEST_P(ChartInFakeTerm, EachKeyCostsAtMostTwoPercentAndThePicturesAddUpToTheSave
   }
   ASSERT_EQ(typing.size() + 3, typed.size());
 
+  const PictureLayout l = expectedLayout(t.backend, 80, t.rows, t.cellWidth, t.cellHeight, t.maxWidth, t.maxHeight);
   const ScreenImage saved = pictureRaster(run.dir.file("CHART1.BAS"));
-  const Bitmap want = scaleRaster(saved, t.pictureWidth, t.pictureHeight);
-  const Bitmap shown = composite(run.shots(), rec, "typed", t.cellWidth, t.cellHeight, t.pictureWidth, t.pictureHeight);
-  // Only the cursor after the name may differ (drawn into a sixel picture).
-  const RasterBox cursor = rasterCells(25, 78);
-  int differ = 0;
-  for (int y = 0; y < want.height; ++y)
-    for (int x = 0; x < want.width; ++x) {
-      const int rx = x * 640 / want.width, ry = y * 200 / want.height;
-      const bool inCursor = t.drawnCursor && cursor.contains({rx, ry, rx, ry});
-      if (!inCursor && shown.at(x, y) != want.at(x, y)) ++differ;
-    }
-  EXPECT_EQ(differ, 0);
+  const Bitmap want = mapRaster(saved, l.mapping);
+  const Bitmap shown = composite(run.shots(), rec, "typed", t.cellWidth, t.cellHeight, want.width, want.height);
+  // Only the cursor after the name may differ (drawn into the picture).
+  EXPECT_EQ(differingPixels(shown, want, l, rasterCells(25, 78)), 0);
 }
 
 const FakeTerminal kFakeTerminals[] = {
-    {"xterm_8x16", {"--mode", "sixel"}, 8, 16, 640, 200, true},
-    {"xterm_strict_8x13", {"--mode", "sixel", "--strict", "--cell", "8x13"}, 8, 13, 640, 200, true},
-    {"xterm_10x20", {"--mode", "sixel", "--cell", "10x20"}, 10, 20, 640, 400, true},
-    {"xterm_80x24", {"--mode", "sixel", "--rows", "24"}, 8, 16, 640, 200, true},
-    {"kitty_8x16", {"--mode", "kitty"}, 8, 16, 640, 400, false},
-    {"kitty_80x24", {"--mode", "kitty", "--rows", "24"}, 8, 16, 640, 200, false},
+    {"xterm_8x16", {"--mode", "sixel"}, GraphicsBackend::Sixel, 25, 8, 16, 1600, 1200},
+    {"xterm_strict_8x13", {"--mode", "sixel", "--strict", "--cell", "8x13"}, GraphicsBackend::Sixel, 25, 8, 13, 1600, 1200},
+    {"xterm_10x20", {"--mode", "sixel", "--cell", "10x20"}, GraphicsBackend::Sixel, 25, 10, 20, 1600, 1200},
+    {"xterm_80x24", {"--mode", "sixel", "--rows", "24"}, GraphicsBackend::Sixel, 24, 8, 16, 1600, 1200},
+    {"kitty_8x16", {"--mode", "kitty"}, GraphicsBackend::Kitty, 25, 8, 16, 0, 0},
+    {"kitty_80x24", {"--mode", "kitty", "--rows", "24"}, GraphicsBackend::Kitty, 24, 8, 16, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ChartInFakeTerm, ::testing::ValuesIn(kFakeTerminals),

@@ -14,6 +14,8 @@
 
 #include "chart/picture_file.h"
 #include "e2e/tmux_pane.h"
+#include "platform/presenters/picture_layout.h"
+#include "platform/screen/raster_mapping.h"
 #include "support/picture_terminal.h"
 
 namespace qv::e2e {
@@ -128,26 +130,37 @@ inline RasterBox rasterUnder(int row, int column, int cellW, int cellH, int pict
           (column * cellW * 640 + pictureW - 1) / pictureW - 1, (row * cellH * 200 + pictureH - 1) / pictureH - 1};
 }
 
-// fake-term-compare.py of the picture's pixels (crop W x H at the top left)
-// against the picture file: true when every differing pixel lies in `allowed`.
-inline bool screenshotMatches(const std::string& png, const std::string& picture, int w, int h,
-                              const RasterBox& allowed, std::string& said) {
+// A screenshot (pngtopnm; light at half luminance or more) against the
+// picture file under the layout's mapping: true when every screen pixel of
+// the picture shows its raster pixel, but in `allowed`.
+inline Bitmap readScreenshot(const std::string& png) {
   int status = 0;
-  said = runCommand(quoted(toolsDir() + "/fake-term-compare.py") + " --crop " + std::to_string(w) + "x" +
-                        std::to_string(h) + "+0+0 " + quoted(png) + " " + quoted(picture) + " 2>&1",
-                    status);
-  // "N differing pixels of 128000 (scale SXxSY: ..." and, when N > 0,
-  // "... differences lie within x A..B, y C..D; ...".
-  int differ = -1, sx = 0, sy = 0;
-  if (std::sscanf(said.c_str(), "%d differing pixels of 128000 (scale %dx%d", &differ, &sx, &sy) != 3) return false;
-  if (sx != w / 640 || sy != h / 200) return false;
-  if (differ == 0) return true;
-  const size_t at = said.find("within x ");
-  RasterBox box{};
-  if (at == std::string::npos ||
-      std::sscanf(said.c_str() + at, "within x %d..%d, y %d..%d", &box.x0, &box.x1, &box.y0, &box.y1) != 4)
-    return false;
-  return allowed.contains(box);
+  const std::string pnm = runCommand("pngtopnm " + quoted(png) + " | ppmtopgm | pgmtopbm -threshold -value 0.5 2>/dev/null", status);
+  Bitmap b;
+  if (status != 0 || !test::readPnm(pnm, b)) return Bitmap();
+  return b;
+}
+inline long differingPixels(const Bitmap& shown, const Bitmap& want, const PictureLayout& l, const RasterBox& allowed,
+                            std::string* where = nullptr) {
+  if (shown.width < want.width || shown.height < want.height) return -1;
+  long differ = 0;
+  for (int y = l.top; y < want.height; ++y)
+    for (int x = 0; x < want.width; ++x) {
+      const PixelSpan rx = l.mapping.x.sourceOf(x), ry = l.mapping.y.sourceOf(y);
+      if (allowed.contains({rx.from, ry.from, rx.from, ry.from})) continue;
+      if (shown.at(x, y) == want.at(x, y)) continue;
+      if (differ++ == 0 && where != nullptr) *where = "first at screen (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  return differ;
+}
+inline bool screenshotMatches(const std::string& png, const std::string& picture, const PictureLayout& l,
+                              const RasterBox& allowed, std::string& said) {
+  ScreenImage img;
+  decodePicture(readBytes(picture), img);
+  const Bitmap shown = readScreenshot(png);
+  const long differ = differingPixels(shown, mapRaster(img, l.mapping), l, allowed, &said);
+  said = std::to_string(differ) + " differing pixels; " + said;
+  return differ == 0;
 }
 
 // Light pixels of a screenshot (pngtopnm; at half luminance or more)

@@ -75,17 +75,25 @@ std::string encodeKittyBox(const Bitmap& bmp, int x0, int y0, int width, int hei
   y0 = std::clamp(y0, 0, bmp.height);
   width = std::clamp(width, 1, std::max(bmp.width - x0, 1));
   height = std::clamp(height, 1, std::max(bmp.height - y0, 1));
+  Bitmap box(width, height);
   std::string rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, '\0');
   size_t at = 0;
   for (int y = y0; y < y0 + height; ++y)
     for (int x = x0; x < x0 + width; ++x, at += 3)
-      if (x < bmp.width && y < bmp.height && bmp.at(x, y)) rgb.replace(at, 3, 3, '\xff');
+      if (x < bmp.width && y < bmp.height && bmp.at(x, y)) {
+        rgb.replace(at, 3, 3, '\xff');
+        box.set(x - x0, y - y0, true);
+      }
   uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
   std::string packed(packedSize, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rgb.data()),
                 static_cast<uLong>(rgb.size()), Z_BEST_COMPRESSION) != Z_OK)
     throw std::runtime_error("the picture could not be compressed");
   packed.resize(packedSize);
+  // A PNG packs eight pixels a byte but carries some 60 bytes of chunks:
+  // shorter for all but the smallest boxes.
+  const std::string png = encodePng(box);
+  if (png.size() < packed.size()) return chunked("f=100," + placementKeys(placement), base64(png));
   const std::string keys =
       "f=24,o=z,s=" + std::to_string(width) + ",v=" + std::to_string(height) + "," + placementKeys(placement);
   return chunked(keys, base64(packed));

@@ -21,8 +21,8 @@ struct KittyPlacement {
 // The whole bitmap as a PNG.
 std::string encodeKitty(const Bitmap& bitmap, const KittyPlacement& placement);
 
-// The box x, y, width x height of the bitmap as zlib-compressed RGB: for a
-// few cells far shorter than a PNG of them.
+// The box x, y, width x height of the bitmap, as zlib-compressed RGB or as a
+// PNG, whichever is shorter.
 std::string encodeKittyBox(const Bitmap& bitmap, int x, int y, int width, int height, const KittyPlacement& placement);
 
 // Deletes every picture placed with this z-index and frees its data.

@@ -10,6 +10,9 @@ namespace qv {
 namespace {
 
 constexpr size_t kMaxBoxes = 64;
+// Changed cells this close along a row go in one block: a block's own bytes
+// (its cursor move and picture header) cost more than the cells between.
+constexpr int kJoinedGap = 2;
 
 // Blocks as 0-based inclusive cell ranges while they are merged.
 struct Box {
@@ -37,9 +40,13 @@ std::vector<CellBlock> blocksToRepaint(const ChangedCells& changed, const Pictur
         continue;
       }
       int end = c;
-      while (end < kColumns && changed[static_cast<size_t>(r)][static_cast<size_t>(end)]) ++end;
-      const PixelSpan xs = targetSpan(8 * c, 8 * end, ScreenImage::kWidth, l.width);
-      const PixelSpan ys = targetSpan(8 * r, 8 * r + 8, ScreenImage::kHeight, l.height);
+      for (int gap = 0; end < kColumns && gap <= kJoinedGap; ++end) {
+        if (changed[static_cast<size_t>(r)][static_cast<size_t>(end)]) gap = 0;
+        else ++gap;
+      }
+      while (!changed[static_cast<size_t>(r)][static_cast<size_t>(end - 1)]) --end;
+      const PixelSpan xs = l.mapping.x.targetOf(8 * c, 8 * end);
+      const PixelSpan ys = l.mapping.y.targetOf(8 * r, 8 * r + 8);
       if (xs.to > xs.from && ys.to > ys.from)
         boxes.push_back({ys.from / l.cellHeight, xs.from / l.cellWidth, (ys.to - 1) / l.cellHeight,
                          (xs.to - 1) / l.cellWidth});

@@ -222,8 +222,8 @@ void TerminalPresenter::drawImage(std::string& out, const ScreenModel& m) {
         last = r;
       }
   if (last < 0) return;
-  const PixelSpan rows = targetSpan(8 * first, 8 * (last + 1), ScreenImage::kHeight, layout_.height);
-  scaleRasterRows(image, scaled_, rows.from, rows.to, layout_.width, layout_.height);
+  const PixelSpan rows = layout_.mapping.y.targetOf(8 * first, 8 * (last + 1));
+  mapRasterRows(image, layout_.mapping, scaled_, rows.from, rows.to);
   CursorTrack after{1, 1};  // kitty leaves the cursor where the picture went (C=1)
   std::string update = imageValid_ ? patches(changed, after) : std::string();
   if (update.empty()) {
@@ -285,19 +285,20 @@ std::string TerminalPresenter::patches(const ChangedCells& changed, CursorTrack&
 }
 
 bool TerminalPresenter::drawsCursor() const {
-  // xterm draws a new sixel over its own cursor when both come in one read
-  // (a repaint of the cell the cursor is in, then the cursor), so on a sixel
-  // picture the cursor is drawn into the picture instead, the same in every
-  // sixel terminal. Kitty draws its cursor over pictures under the text layer.
-  return profile_.backend == GraphicsBackend::Sixel && shown_ == Display::Image;
+  // On a picture the cursor is drawn into it. xterm draws a new sixel over
+  // its own cursor when both come in one read (a repaint of the cell the
+  // cursor is in, then the cursor); kitty's cursor is a whole terminal cell,
+  // which under a scaled raster reaches past the raster cell and, on the
+  // last row, below the picture. Drawn in, it is the raster cell's own, the
+  // same in every terminal.
+  return shown_ == Display::Image;
 }
 
 void TerminalPresenter::placeCursor(std::string& out, const ScreenModel& m) {
   // The cursor shows only while an answer is typed: the terminal's own, or
-  // on a sixel picture drawn into it.
+  // on a picture drawn into it.
   if (m.answering && !drawsCursor()) {
     CellPosition at{m.cursorRow - (sentTopRow_ - 1), m.cursorColumn};
-    if (shown_ == Display::Image) at = terminalCellOf(layout_, m.cursorRow, m.cursorColumn);
     at.row = std::clamp(at.row, 1, std::max(size_.rows, 1));
     at.column = std::clamp(at.column, 1, std::max(size_.columns, 1));
     appendCursorMove(out, cursor_, at.row, at.column);

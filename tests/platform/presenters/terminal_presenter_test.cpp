@@ -346,17 +346,16 @@ ScreenModel answeringChart() {
   return m;
 }
 
-// The picture terminal shows the model's raster at width x height, top
-// left, and nothing else.
-void expectShowsRaster(const test::PictureTerminal& term, const ScreenModel& m, GraphicsBackend backend, int width,
-                       int height) {
+// The picture terminal shows the model's raster under the layout's mapping,
+// top left, and nothing else; the cursor of an answer drawn into it (its
+// cell's two lowest rows inverted).
+void expectShowsRaster(const test::PictureTerminal& term, const ScreenModel& m, const PictureLayout& layout) {
   ScreenImage image = m.image;
-  if (backend == GraphicsBackend::Sixel && m.answering) {
-    // On sixel the cursor is drawn into the picture: its cell's two lowest rows inverted.
+  if (m.answering) {
     for (int y = 8 * m.cursorRow - 2; y < 8 * m.cursorRow; ++y)
       for (int x = 8 * (m.cursorColumn - 1); x < 8 * m.cursorColumn; ++x) image.setPixel(x, y, !image.pixel(x, y));
   }
-  const Bitmap want = scaleRaster(image, width, height);
+  const Bitmap want = mapRaster(image, layout.mapping);
   const Bitmap shown = term.shown();
   for (int y = 0; y < shown.height; ++y)
     for (int x = 0; x < shown.width; ++x) {
@@ -374,6 +373,9 @@ void typeInto(ScreenModel& m, int row, int column, uint8_t ch) {
   m.shadow[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = ShadowCell{ch, true};
   ++m.generation;
 }
+void typeInto(ScreenModel& m, int row, int column, std::string_view text) {
+  for (char c : text) typeInto(m, row, column++, static_cast<uint8_t>(c));
+}
 
 struct PictureCase {
   const char* name;
@@ -384,24 +386,30 @@ struct PictureCase {
   int pictureWidth, pictureHeight;  // what fits
 };
 
-// In every terminal shape: the whole picture is the raster at the chosen
-// scale, top left, inside the window and the terminal's maximum; a key typed
-// on it costs at most 2 % of the whole picture and leaves the screen showing
-// the new raster exactly (sixel repaints are opaque and cover whole cells, so
-// a terminal that replaces the cells a picture covers shows the same); the
-// cursor shows where the answer is typed (kitty's own, on sixel drawn into
-// the picture); leaving removes the pictures.
-TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
+// In every terminal shape: the whole picture is the raster under the chosen
+// mapping, top left, inside the window and the terminal's maximum, covering
+// at least 90 % of the target each way; each key of the save dialogue typed
+// on it - the Enter that turns "SAVE?(Y/N)? Y" into "PIC. NAME:? "
+// included - costs at most 2 % of the whole picture and leaves the screen
+// showing the new raster exactly (sixel repaints are opaque and cover whole
+// cells, so a terminal that replaces the cells a picture covers shows the
+// same); the cursor is drawn into the picture where the answer is typed;
+// leaving removes the pictures.
+TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
   const PictureCase cases[] = {
-      {"xterm 8x13", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 8, 13, 80, 25, 1600, 1200, 640, 200},
+      {"xterm 8x13", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 8, 13, 80, 25, 1600, 1200, 640, 300},
+      {"xterm 8x13, 80x24", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 8, 13, 80, 24, 1600, 1200, 640, 275},
+      {"xterm 8x13, 120x40", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 8, 13, 120, 40, 1600, 1200, 960, 450},
       {"xterm 8x17", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 8, 17, 80, 25, 1600, 1200, 640, 400},
-      {"xterm 17x33, max 1000", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 17, 33, 80, 25, 1000, 1000, 640, 600},
-      {"mlterm 8x16", GraphicsBackend::Sixel, SixelBackground::Painted, 8, 16, 80, 25, 0, 0, 640, 200},
-      {"sixel 10x20, 80x24", GraphicsBackend::Sixel, SixelBackground::Painted, 10, 20, 80, 24, 0, 0, 640, 400},
-      {"sixel 6x13", GraphicsBackend::Sixel, SixelBackground::Painted, 6, 13, 80, 25, 0, 0, 480, 200},
+      {"xterm 12x24", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 12, 24, 80, 25, 1000, 1000, 960, 575},
+      {"xterm 17x33, max 1000", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 17, 33, 80, 25, 1000, 1000, 960, 600},
+      {"mlterm 8x16", GraphicsBackend::Sixel, SixelBackground::Painted, 8, 16, 80, 25, 0, 0, 640, 375},
+      {"sixel 10x20, 80x24", GraphicsBackend::Sixel, SixelBackground::Painted, 10, 20, 80, 24, 0, 0, 720, 425},
+      {"sixel 6x13", GraphicsBackend::Sixel, SixelBackground::Painted, 6, 13, 80, 25, 0, 0, 480, 300},
       {"kitty 8x16", GraphicsBackend::Kitty, SixelBackground::Painted, 8, 16, 80, 25, 0, 0, 640, 400},
       {"kitty 8x17", GraphicsBackend::Kitty, SixelBackground::Painted, 8, 17, 80, 25, 0, 0, 640, 400},
-      {"kitty 8x16, 80x24", GraphicsBackend::Kitty, SixelBackground::Painted, 8, 16, 80, 24, 0, 0, 640, 200},
+      {"kitty 8x16, 80x24", GraphicsBackend::Kitty, SixelBackground::Painted, 8, 16, 80, 24, 0, 0, 640, 375},
+      {"kitty 12x24", GraphicsBackend::Kitty, SixelBackground::Painted, 12, 24, 80, 25, 0, 0, 960, 600},
   };
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -424,35 +432,56 @@ TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
       term.feed(s);
       return s;
     };
-    auto showsRaster = [&](const ScreenModel& m) { expectShowsRaster(term, m, c.backend, c.pictureWidth, c.pictureHeight); };
+    const PictureLayout& layout = p.layout();
+    auto showsRaster = [&](const ScreenModel& m) { expectShowsRaster(term, m, layout); };
 
     ScreenModel m = answeringChart();
+    typeInto(m, 25, 60, "SAVE?(Y/N)? ");
     p.awaitingAnswer(m);
     const std::string whole = feed();
-    EXPECT_EQ(p.layout().width, c.pictureWidth);
-    EXPECT_EQ(p.layout().height, c.pictureHeight);
-    if (c.backend == GraphicsBackend::Sixel) {
-      EXPECT_LE(c.pictureHeight, (c.rows - 1) * c.cellHeight) << "a sixel on the last row scrolls the screen";
-      EXPECT_NE(whole.find("\"1;1;" + std::to_string(c.pictureWidth) + ";" + std::to_string(c.pictureHeight) + "#"),
-                std::string::npos);
+    EXPECT_EQ(layout.width, c.pictureWidth);
+    EXPECT_EQ(layout.height, c.pictureHeight);
+    EXPECT_GE(10 * layout.width, 9 * layout.targetWidth);
+    EXPECT_GE(10 * layout.height, 9 * layout.targetHeight);
+    EXPECT_LE(layout.width, c.columns * c.cellWidth);
+    if (c.maxWidth > 0) {
+      EXPECT_LE(layout.width, c.maxWidth);
     }
-    showsRaster(m);
-    if (c.backend == GraphicsBackend::Kitty) {
-      // Kitty's own cursor, over the pictures, in the cell of the answer.
-      const CellPosition cursor = terminalCellOf(p.layout(), 25, 72);
-      EXPECT_NE(whole.find("\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H\x1b[?25h"),
+    if (c.backend == GraphicsBackend::Sixel) {
+      EXPECT_LE(layout.top + c.pictureHeight, (c.rows - 1) * c.cellHeight) << "a sixel on the last row scrolls the screen";
+      EXPECT_NE(whole.find("\"1;1;" + std::to_string(c.pictureWidth) + ";" + std::to_string(layout.top + c.pictureHeight) + "#"),
                 std::string::npos);
     } else {
-      EXPECT_EQ(whole.find("\x1b[?25h"), std::string::npos);
+      EXPECT_LE(layout.top + c.pictureHeight, c.rows * c.cellHeight);
     }
+    showsRaster(m);
+    EXPECT_EQ(whole.find("\x1b[?25h"), std::string::npos) << "the cursor is in the picture";
 
-    for (int k = 0; k < 6; ++k) {
-      typeInto(m, 25, 72 + k, static_cast<uint8_t>('C' + k));
-      m.cursorColumn = 73 + k;
+    // A typed character costs at most 2 % of the whole picture. The Enter
+    // repaints the ten cells of the new question: on this raster, denser in
+    // text than a chart, at most 3 % on xterm (its black costs nothing; a
+    // real chart's is under 2 %, see bench/terminal_bench), on the others (a
+    // painted black, or kitty's PNG against a whole picture that compresses
+    // very well) at most 4 %.
+    auto key = [&](const char* what, int percent = 2) {
       p.echoed(m);
-      const std::string key = feed();
-      EXPECT_LE(key.size() * 50, whole.size()) << "key " << k << ": " << key.size() << " of " << whole.size();
+      const std::string bytes = feed();
+      EXPECT_LE(bytes.size() * 100, whole.size() * static_cast<size_t>(percent))
+          << what << ": " << bytes.size() << " of " << whole.size();
       showsRaster(m);
+    };
+    typeInto(m, 25, 72, 'Y');
+    m.cursorColumn = 73;
+    key("Y");
+    // Enter: the next question over the first.
+    typeInto(m, 25, 60, "PIC. NAME:? ");
+    typeInto(m, 25, 72, ' ');
+    m.cursorColumn = 72;
+    key("Enter", c.background == SixelBackground::RegisterFill ? 3 : 4);
+    for (int k = 0; k < 6; ++k) {
+      typeInto(m, 25, 72 + k, static_cast<uint8_t>("CHART1"[k]));
+      m.cursorColumn = 73 + k;
+      key("CHART1");
     }
     // The question answered: a line of the dialogue on the picture, and the screen still right.
     for (int col = 20; col < 60; ++col) typeInto(m, 10, col, static_cast<uint8_t>(col));
@@ -461,7 +490,7 @@ TEST(TerminalPresenter, PicturesFitTheWindowAndAKeyRepaintsOnlyItsCells) {
     showsRaster(m);
     EXPECT_EQ(term.textCells(), 0);
     if (c.backend == GraphicsBackend::Kitty) {
-      EXPECT_LT(term.maxKittyZ(), 0) << "under the text layer, so the cursor shows";
+      EXPECT_LT(term.maxKittyZ(), 0) << "under the text layer";
       EXPECT_NE(p.exitSequence().find("\x1b_Ga=d,d=A"), std::string::npos);
     }
 
@@ -522,7 +551,7 @@ TEST(TerminalPresenter, KittyWholePictureAfterPatchesDeletesThePatchLayer) {
   EXPECT_NE(redrawn.find(wholeKeys), std::string::npos);
   EXPECT_NE(redrawn.find(deletePatches), std::string::npos);
   EXPECT_EQ(term.kittyImages(), 1u);
-  expectShowsRaster(term, m, GraphicsBackend::Kitty, 640, 400);
+  expectShowsRaster(term, m, p.layout());
 
   // Keys up to the cap are patches; the next one sends the whole picture again.
   for (int k = 0; k < TerminalPresenter::kMaxKittyPatches; ++k) {
@@ -538,7 +567,7 @@ TEST(TerminalPresenter, KittyWholePictureAfterPatchesDeletesThePatchLayer) {
   EXPECT_NE(capped.find(wholeKeys), std::string::npos);
   EXPECT_NE(capped.find(deletePatches), std::string::npos);
   EXPECT_EQ(term.kittyImages(), 1u);
-  expectShowsRaster(term, m, GraphicsBackend::Kitty, 640, 400);
+  expectShowsRaster(term, m, p.layout());
 }
 
 TEST(TerminalPresenter, KittyWithoutACellSizeLetsTheTerminalStretchTheRaster) {
@@ -570,14 +599,14 @@ TEST(TerminalPresenter, AResizeFitsThePictureAgain) {
   ++r.m.generation;
   r.p->awaitingAnswer(r.m);
   EXPECT_EQ(r.p->layout().width, 600);  // the area holds no 640: that axis is shrunk to it
-  EXPECT_EQ(r.p->layout().height, 200);  // 8 x 16 cells, the last row kept free
+  EXPECT_EQ(r.p->layout().height, 375);  // 8 x 16 cells, the last row kept free
   r.port.sz = TerminalSize{100, 30, 1000, 600};  // 10 x 20 cells now
   r.port.pendingEvents.resized = true;
   r.p->refresh();
   // The area was the old window's; the new one is fitted by its own pixels.
-  EXPECT_EQ(r.p->layout().width, 640);
-  EXPECT_EQ(r.p->layout().height, 400);
-  EXPECT_NE(r.newOutput().find("\"1;1;640;400#"), std::string::npos);
+  EXPECT_EQ(r.p->layout().width, 960);
+  EXPECT_EQ(r.p->layout().height, 575);
+  EXPECT_NE(r.newOutput().find("\"1;1;960;575#"), std::string::npos);
 }
 
 // A cell size out of all reason - in a reply, in a reported maximum, or in
