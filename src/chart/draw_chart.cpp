@@ -99,8 +99,12 @@ void printInformationLines(Session& s, int dayCount) {
   c.printNumber(s.days[dayCount].date);
 
   c.printAt(25, 20);
-  c.print(" #");
-  c.printNumber(s.chart.indicatorNumber);
+  if (s.chart.lineName.empty()) {
+    c.print(" #");
+    c.printNumber(s.chart.indicatorNumber);
+  } else {
+    c.print(" " + s.chart.lineName);
+  }
   c.print("=");
   c.printNumber(s.indicatorSeries[static_cast<size_t>(dayCount)]);
   c.print("DJ=");

@@ -20,6 +20,7 @@ std::string seriesCsv(const ChartOutcome& chart, const SeriesCsvOptions& options
   const int days = std::clamp(chart.days.dayCount, 0, kMaxDays);
 
   std::string out = "date,high,low,close,indicator";
+  if (chart.thrust) out += ",thrust";
   if (options.average) out += ",average,upper,lower";
   out += '\n';
   for (int d = 1; d <= days; ++d) {
@@ -30,6 +31,10 @@ std::string seriesCsv(const ChartOutcome& chart, const SeriesCsvOptions& options
     for (float v : {day.high, day.low, day.close}) out += ',' + text(v);
     out += ',';
     if (options.leadIn || !chart.leadIn[slot]) out += text(chart.indicator[slot]);
+    if (chart.thrust) {
+      out += ',';
+      if (options.leadIn || !chart.leadIn[slot]) out += text((*chart.thrust)[slot]);
+    }
     if (options.average) {
       const bool averaged = options.leadIn || d >= chart.firstAveragedDay;
       for (const Series* s : {&chart.average, &chart.upperEnvelope, &chart.lowerEnvelope}) {

@@ -1,0 +1,49 @@
+// The named breadth lines' rows.
+#include "tool/breadth_lines.h"
+
+#include <array>
+
+namespace qv {
+
+namespace {
+
+constexpr std::array<BreadthLineEntry, 4> kEntries{{
+    {"ad-line", "advance-decline line", "AD LINE", false, false, false,
+     "running sum of advances - declines from 0; day 1 holds its own A - D"},
+    {"mcclellan", "McClellan oscillator", "MCCLELLAN", true, false, false,
+     "10 % trend - 5 % trend of A - D, E(t) = E(t-1) + a (x - E(t-1)) from the first day's x"},
+    {"summation", "McClellan summation index", "SUMMATION", true, true, false,
+     "--start (default 0) + the running sum of the McClellan oscillator"},
+    {"zweig", "Zweig breadth thrust", "ZWEIG", false, false, true,
+     "10-day exponential average (a = 2/11) of A / (A + D) from the first day's ratio"},
+}};
+
+}  // namespace
+
+std::span<const BreadthLineEntry> breadthLineEntries() { return kEntries; }
+
+const BreadthLineEntry* breadthLineEntry(std::string_view name) {
+  for (const BreadthLineEntry& e : kEntries)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+BreadthLine computeBreadthLine(const BreadthLineChoice& c, std::span<const DayRow> days) {
+  const std::string_view name = c.entry->name;
+  if (name == "ad-line") return computeAdLine(days);
+  if (name == "mcclellan") return computeMcClellanOscillator(days, c.ratioAdjusted);
+  if (name == "summation") return computeSummationIndex(days, c.ratioAdjusted, c.start);
+  return computeZweigBreadthThrust(days);
+}
+
+std::string breadthLineName(const BreadthLineChoice& c) {
+  std::string s = std::string(c.entry->name) + " (" + std::string(c.entry->title);
+  if (c.ratioAdjusted) s += ", ratio-adjusted";
+  return s + ")";
+}
+
+std::string breadthLineChartName(const BreadthLineChoice& c) {
+  return std::string(c.entry->chartName) + (c.ratioAdjusted ? " RA" : "");
+}
+
+}  // namespace qv
