@@ -1,7 +1,8 @@
 // The named breadth measures, all in float. The averages are written
-// E + a (x - E) in that order, as the published definitions give them; the
-// running sums are compensated (see CompensatedSum), so a history of
-// 10,000 days or more keeps the digits a plain float sum would lose.
+// E + a (x - E) in that order, as the published definitions give them. The
+// advance-decline line's running sum is compensated (see CompensatedSum)
+// and the summation index is taken from the oscillator's trends, so a
+// history of 10,000 days or more keeps the digits a plain float sum loses.
 #include "indicators/breadth_measures.h"
 
 #include <cmath>
@@ -97,19 +98,29 @@ BreadthLine computeMcClellanOscillator(std::span<const DayRow> days, bool ratioA
   return out;
 }
 
+// The running sum of the oscillator, taken from its two trends. Each trend
+// step E(t) - E(t-1) = a (x(t) - E(t-1)) gives, summed over the days,
+//   sum of (E10 - E5) = 19 E5(t) - 9 E10(t) - 10 x(1),
+// which equals the running sum exactly (the x's cancel). Its float error is
+// that of today's two trends, a few units in their last place, where a float
+// running sum gathers every day's rounding of both trends, 10 and 20 times
+// over: some 1e-5 of the index after 10,000 days, more than its fifth digit.
 BreadthLine computeSummationIndex(std::span<const DayRow> days, bool ratioAdjusted, float start) {
-  BreadthLine out = computeMcClellanOscillator(days, ratioAdjusted);
-  CompensatedSum sum(start);
-  for (float& v : out.value) {
-    if (std::isnan(v)) continue;
-    CompensatedSum next = sum;
-    next.add(v);
-    if (!std::isfinite(next.value())) {
-      v = kNoResult;
+  BreadthLine out;
+  out.value.reserve(days.size());
+  Trend fast(kFastTrendWeight), slow(kSlowTrendWeight);
+  std::optional<float> first;
+  for (const DayRow& d : days) {
+    const std::optional<float> x = oscillatorInput(d, ratioAdjusted);
+    if (!x) {
+      out.value.push_back(kNoResult);
       continue;
     }
-    sum = next;
-    v = sum.value();
+    if (!first) first = *x;
+    const float tenPercent = fast.next(*x);
+    const float fivePercent = slow.next(*x);
+    const float sum = 19.0f * fivePercent - 9.0f * tenPercent - 10.0f * *first;
+    out.value.push_back(std::isfinite(sum) ? start + sum : kNoResult);
   }
   return out;
 }

@@ -28,7 +28,8 @@ BreadthLine computeAdLine(std::span<const DayRow> days);
 // started at the first defined day's x, so that day's value is 0.
 BreadthLine computeMcClellanOscillator(std::span<const DayRow> days, bool ratioAdjusted);
 
-// `start` plus the running sum of the oscillator.
+// `start` plus the running sum of the oscillator (taken from its trends,
+// which gives the same sum without gathering each day's rounding).
 BreadthLine computeSummationIndex(std::span<const DayRow> days, bool ratioAdjusted, float start);
 
 // The 10-day exponential average (a = 2/11) of A / (A + D), started at the
