@@ -194,7 +194,7 @@ TEST(BreadthLineList, TheListAndTheDocsNameEveryLine) {
   const std::string docs = test::readBytes(std::string(QV_SOURCE_DIR) + "/docs/indicators.md");
   for (const BreadthLineEntry& e : breadthLineEntries()) {
     EXPECT_NE(list.out.find("\n" + std::string(e.name) + "  " + std::string(e.title) + "\n"), std::string::npos);
-    EXPECT_NE(docs.find("## " + std::string(e.name) + ":"), std::string::npos) << e.name;
+    EXPECT_NE(docs.find("### " + std::string(e.name) + ": "), std::string::npos) << e.name;
   }
 }
 
