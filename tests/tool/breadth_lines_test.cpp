@@ -3,7 +3,10 @@
 // leaves undefined, the options each name takes, and the chart's line.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +190,32 @@ TEST(BreadthLineChart, TheLineIsTheSeriesAndThePictureIsWritten) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(test::readBytes(dir.file("SUM.BAS")).size(), 16512u);
   EXPECT_NE(r.err.find("wrote the chart of summation (McClellan summation index), 7 days"), std::string::npos);
+}
+
+// The CSV's fast path for two-decimal values against the general shortest
+// form: every hundredth below 10,000, and floats of every kind.
+TEST(SeriesCsvText, ShortestTextIsTheGeneralShortestForm) {
+  auto general = [](float v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  int wrong = 0;
+  std::string first;
+  auto check = [&](float v) {
+    if (shortestText(v) != general(v) && wrong++ == 0) first = general(v) + " written " + shortestText(v);
+  };
+  for (int cents = -1000000; cents <= 1000000; ++cents) {
+    const float v = static_cast<float>(cents) / 100.0f;
+    check(v);
+    check(std::nextafter(v, 1e9f));
+  }
+  uint32_t bits = 12345u;
+  for (int i = 0; i < 200000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    check(std::bit_cast<float>(bits));
+  }
+  for (float v : {0.0f, -0.0f, 1e-5f, 10000.0f, 9999.99f, -9999.99f, 100000.0f, 0.1f, -0.05f}) check(v);
+  EXPECT_EQ(wrong, 0) << "first: " << first;
 }
 
 TEST(BreadthLineList, TheListAndTheDocsNameEveryLine) {
