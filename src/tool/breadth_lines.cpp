@@ -11,11 +11,13 @@ constexpr std::array<BreadthLineEntry, 4> kEntries{{
     {"ad-line", "advance-decline line", "AD LINE", false, false, false,
      "running sum of advances - declines from 0; day 1 holds its own A - D"},
     {"mcclellan", "McClellan oscillator", "MCCLELLAN", true, false, false,
-     "10 % trend - 5 % trend of A - D, E(t) = E(t-1) + a (x - E(t-1)) from the first day's x"},
+     "E10 - E5, the 10 % and 5 % trends of x = A - D, each E(t) = E(t-1) +\n"
+     "  a (x(t) - E(t-1)) with a = 0.10 and 0.05, started at the first day's x"},
     {"summation", "McClellan summation index", "SUMMATION", true, true, false,
-     "--start (default 0) + the running sum of the McClellan oscillator"},
+     "S(t) = S(t-1) + the McClellan oscillator, from --start before the first day"},
     {"zweig", "Zweig breadth thrust", "ZWEIG", false, false, true,
-     "10-day exponential average (a = 2/11) of A / (A + D) from the first day's ratio"},
+     "10-day exponential average (a = 2/11) of A / (A + D), started at the\n"
+     "  first day's ratio"},
 }};
 
 }  // namespace

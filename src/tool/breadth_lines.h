@@ -18,7 +18,7 @@ struct BreadthLineEntry {
   bool takesRatioAdjusted = false;
   bool takesStart = false;
   bool hasThrust = false;      // a second column, `thrust`
-  std::string_view formula;    // one line for --list
+  std::string_view formula;    // for --list, its lines indented by two
 };
 
 std::span<const BreadthLineEntry> breadthLineEntries();
