@@ -11,6 +11,8 @@
 
 namespace qv {
 
+struct BreadthLineChoice;
+
 struct BreadthLineEntry {
   std::string_view name;       // as typed: "mcclellan"
   std::string_view title;      // "McClellan oscillator"
@@ -19,6 +21,7 @@ struct BreadthLineEntry {
   bool takesStart = false;
   bool hasThrust = false;      // a second column, `thrust`
   std::string_view formula;    // for --list, its lines indented by two
+  BreadthLine (*compute)(const BreadthLineChoice&, std::span<const DayRow>);
 };
 
 std::span<const BreadthLineEntry> breadthLineEntries();
