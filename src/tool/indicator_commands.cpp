@@ -258,17 +258,20 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
   const std::string output = outputOf(r);
   checkOutput(output, std::vector<std::string>{data}, r.force);
 
-  ChartOutcome chart;
-  try {
-    const EngineNote note = [&](const std::string& text) {
-      if (!r.quiet) say("note: ", text);
-    };
-    chart = runChart(readInput(data).take(), r.days, answers, note);
-  } catch (const ProgramEnd& e) {
-    throw InputFailure(inputName(data) + ": " + e.message);
-  } catch (const DaySelectionError& e) {
-    throw InputFailure(inputName(data) + ": " + e.what());
-  }
+  // Made in place: the outcome holds some 60 KB of tables, each copy of
+  // which is fresh memory a short-lived process pays for.
+  const ChartOutcome chart = [&] {
+    try {
+      const EngineNote note = [&](const std::string& text) {
+        if (!r.quiet) say("note: ", text);
+      };
+      return runChart(readInput(data).take(), r.days, answers, note);
+    } catch (const ProgramEnd& e) {
+      throw InputFailure(inputName(data) + ": " + e.message);
+    } catch (const DaySelectionError& e) {
+      throw InputFailure(inputName(data) + ": " + e.what());
+    }
+  }();
 
   if (!answers.breadthLine && catalogueEntry(static_cast<float>(answers.indicator)) == nullptr)
     say("warning: ", "indicator " + std::to_string(answers.indicator) +
