@@ -1,7 +1,8 @@
 // `quorvante-tool series` and `chart` as a script runs them: one process per
 // indicator over the bundled 500 days, with the catalogue's usual answers,
 // against a bare start of the tool (--version). The to_bare counter is the
-// ratio of the two wall times, each run against a bare start beside it; the aim is below 2 for every indicator.
+// ratio of the two wall times, each run against a bare start beside it; the aim is below 2 for every indicator,
+// and below 1.3 for the breadth lines by name (BM_SeriesLine, BM_ChartLine).
 // BM_Engine times the work alone, in process: the table, the dialogue and
 // the chart, without starting a program.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include "chart/catalogue.h"
 #include "platform/files/file_services.h"
 #include "support/tool_process.h"
+#include "tool/breadth_lines.h"
 #include "tool/chart_engine.h"
 #include "tool/indicator_commands.h"
 
@@ -62,6 +64,24 @@ void BM_Engine(benchmark::State& state, const qv::IndicatorEntry* e) {
   for (auto _ : state) benchmark::DoNotOptimize(qv::runChart(bytes, {}, answers));
 }
 
+// A breadth line by name, with the options that make it the most work.
+std::vector<std::string> lineArgs(const char* command, const qv::BreadthLineEntry& e) {
+  std::vector<std::string> args = {command, std::string(e.name), kSample, "-o", "-"};
+  if (e.takesRatioAdjusted) args.push_back("--ratio-adjusted");
+  if (e.takesStart) args.insert(args.end(), {"--start", "1000"});
+  return args;
+}
+
+void BM_SeriesLine(benchmark::State& state, const qv::BreadthLineEntry* e) { timeRuns(state, lineArgs("series", *e)); }
+void BM_ChartLine(benchmark::State& state, const qv::BreadthLineEntry* e) { timeRuns(state, lineArgs("chart", *e)); }
+
+void BM_EngineLine(benchmark::State& state, const qv::BreadthLineEntry* e) {
+  const std::string bytes = *qv::readWholeFile(kSample);
+  qv::ChartAnswers answers;
+  answers.breadthLine = qv::BreadthLineChoice{e, e->takesRatioAdjusted, 1000.0f};
+  for (auto _ : state) benchmark::DoNotOptimize(qv::runChart(bytes, {}, answers));
+}
+
 const bool kRegistered = [] {
   for (const qv::IndicatorEntry& e : qv::indicatorCatalogue()) {
     benchmark::RegisterBenchmark(("BM_Series/" + std::to_string(e.number)).c_str(), BM_Series, &e)
@@ -72,6 +92,16 @@ const bool kRegistered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_Engine/" + std::to_string(e.number)).c_str(), BM_Engine, &e)
         ->Unit(benchmark::kMicrosecond);
+  }
+  for (const qv::BreadthLineEntry& e : qv::breadthLineEntries()) {
+    const std::string name(e.name);
+    benchmark::RegisterBenchmark(("BM_SeriesLine/" + name).c_str(), BM_SeriesLine, &e)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_ChartLine/" + name).c_str(), BM_ChartLine, &e)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_EngineLine/" + name).c_str(), BM_EngineLine, &e)->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

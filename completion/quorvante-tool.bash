@@ -42,9 +42,11 @@ _quorvante_tool()
     csv+=" --breadth --no-breadth --sort --in-2000s --strict --century"
     local csv_valued="--separator --columns --column --date-format --breadth"
     local chart="--answers --answer --average --centre --envelope --days-back"
-    chart+=" --from --to --list"
+    chart+=" --from --to --list --ratio-adjusted --start"
     local chart_valued="--answers --answer --average --envelope --days-back"
-    chart_valued+=" --from --to"
+    chart_valued+=" --from --to --start"
+    # The breadth lines taken by name in place of an indicator number.
+    local lines="ad-line mcclellan summation zweig"
 
     local options valued="" file_valued=""
     case ${words[1]} in
@@ -101,6 +103,8 @@ _quorvante_tool()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    elif [[ ${words[1]} == series || ${words[1]} == chart ]] && ((cword == 2)); then
+        COMPREPLY=($(compgen -W "$lines" -- "$cur"))
     else
         _quorvante_tool_files
     fi

@@ -78,13 +78,15 @@ void printScaleLabels(Canvas& canvas, const ChartScales& scales) {
   }
 }
 
-// Each line is one text: its items always fit the row from column 20.
+// Each line is one text: its items always fit the row from column 20. A
+// named line stands where the menu's indicator number would.
 void printInformationLines(Session& s, Canvas& canvas, int dayCount) {
   canvas.part("information");
   canvas.text(24, 20, "DJI:" + formatNumber(s.days[1].date) + "-" + formatNumber(s.days[dayCount].date));
+  const std::string label =
+      s.chart.lineName.empty() ? " #" + formatNumber(s.chart.indicatorNumber) : " " + s.chart.lineName;
   canvas.text(25, 20,
-              " #" + formatNumber(s.chart.indicatorNumber) + "=" +
-                  formatNumber(s.indicatorSeries[static_cast<size_t>(dayCount)]) + "DJ=" +
+              label + "=" + formatNumber(s.indicatorSeries[static_cast<size_t>(dayCount)]) + "DJ=" +
                   formatNumber(s.days[dayCount].close));
 }
 

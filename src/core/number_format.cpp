@@ -7,6 +7,7 @@
 // value; no arithmetic is done in double.
 #include "core/number_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -407,18 +408,20 @@ std::string formatPriceField(float value) {
   return "%" + text;
 }
 
+// Called for every point of a chart, so without a call into the maths
+// library: inside the 16-bit range the truncated whole number is exact and
+// so is the remainder (value and truncation share their leading bits).
 int16_t roundHalfAway(float value) {
   if (std::isnan(value)) return 0;
-  const float r = std::round(value);
-  if (r >= 32767.0f) return 32767;
-  if (r <= -32768.0f) return -32768;
-  return static_cast<int16_t>(r);
+  if (value >= 32767.0f) return 32767;
+  if (value <= -32768.0f) return -32768;
+  const int whole = static_cast<int>(value);
+  const float rest = value - static_cast<float>(whole);
+  const int r = whole + (rest >= 0.5f ? 1 : rest <= -0.5f ? -1 : 0);
+  return static_cast<int16_t>(std::clamp(r, -32768, 32767));
 }
 
-bool fitsInt16(float value) {
-  if (std::isnan(value)) return false;
-  const float r = std::round(value);
-  return r >= -32768.0f && r <= 32767.0f;
-}
+// Rounds into -32768..32767 exactly when inside the two halves beyond them.
+bool fitsInt16(float value) { return value > -32768.5f && value < 32767.5f; }
 
 }  // namespace qv

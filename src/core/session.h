@@ -16,6 +16,9 @@ struct ChartSettings {
   std::string centreAverage = "N";
   float envelopeFraction = 0.0f;
   float indicatorNumber = 0.0f;
+  // The companion command's named lines: shown on the bottom line in place
+  // of " #" and the number. The workstation never sets it.
+  std::string lineName;
 };
 
 struct Session {

@@ -7,6 +7,7 @@
 #include "tool/chart_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <string_view>
 #include <utility>
@@ -201,6 +202,40 @@ class Typist : public KeySource {
   ScreenImage picture_;
 };
 
+// Indicator 19 has no computation: the chart draws the line the series holds.
+constexpr int kHeldLineIndicator = 19;
+
+// A named line as the chart holds it for the table's days 1..dayCount.
+struct HeldLine {
+  Series value{};
+  Series thrust{};
+  std::vector<bool> undefined;  // by day 0..dayCount: no value of its own
+};
+
+// Computes the line over the file's days up to the table's last and keeps
+// the table's days. An undefined day shows the value of the day before it
+// (0 before the first defined day), as a menu indicator's day without a
+// result does; its CSV cell stays empty.
+HeldLine holdBreadthLine(const BreadthLineChoice& choice, const std::vector<DayRow>& fileDays, size_t firstTableDay,
+                         int dayCount) {
+  const auto days = static_cast<size_t>(std::clamp(dayCount, 0, kMaxDays));
+  const size_t end = std::min(fileDays.size(), firstTableDay + days);
+  const BreadthLine line = computeBreadthLine(choice, std::span<const DayRow>(fileDays.data(), end));
+  HeldLine h;
+  h.undefined.assign(days + 1, false);
+  float lastValue = 0.0f;
+  for (size_t i = 0; i < end; ++i) {
+    const bool undefined = std::isnan(line.value[i]);
+    if (!undefined) lastValue = line.value[i];
+    if (i < firstTableDay) continue;
+    const size_t d = i - firstTableDay + 1;
+    h.value[d] = lastValue;
+    h.thrust[d] = undefined || line.thrust.empty() ? 0.0f : line.thrust[i];
+    h.undefined[d] = undefined;
+  }
+  return h;
+}
+
 // The first of file days 0..end dated `from` or later; `end` when there is none.
 size_t firstDayFrom(const FileDates& dates, size_t end, const CalendarDate& from) {
   for (size_t i = 0; i < end; ++i)
@@ -276,8 +311,11 @@ std::string questionList(const IndicatorEntry& e) {
   return s + questionLines(e) + "Usual answers: --answers \"" + std::string(e.usualAnswers) + "\"\n";
 }
 
-ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, const ChartAnswers& answers,
+ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, const ChartAnswers& given,
                       const EngineNote& note) {
+  ChartAnswers answers = given;
+  // A named line is drawn as indicator 19 draws: the line the series holds.
+  if (answers.breadthLine) answers.indicator = kHeldLineIndicator;
   const IndicatorEntry* entry = catalogueEntry(static_cast<float>(answers.indicator));
   Typist typist(answers, entry);
   NullPresenter presenter;
@@ -290,12 +328,20 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   // and where each day ends, for cutting the file at a date.
   FileDates dates;
   std::vector<size_t> dayEnds;
+  std::vector<DayRow> fileDays;  // for a named line: every day's breadth
   {
     HistoryDays history = readHistory(fileBytes, false);
     dates = std::move(history.placed.dates);
     dayEnds = std::move(history.file.dayEnds);
+    if (answers.breadthLine) fileDays = std::move(history.file.days);
   }
   loadSelected(s, std::move(fileBytes), selection, dates, dayEnds, note);
+  std::optional<HeldLine> held;
+  if (answers.breadthLine) {
+    held = holdBreadthLine(*answers.breadthLine, fileDays, s.history.firstTableDay, s.days.dayCount);
+    s.indicatorSeries = held->value;
+    s.chart.lineName = breadthLineChartName(*answers.breadthLine);
+  }
 
   console.listenToQuestions([&typist](const QuestionAsked& q) { typist.asked(q); });
   // Main-menu choice 2: the set-up, the indicator, the chart and its save question.
@@ -315,7 +361,11 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   out.dates.assign(static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays)) + 1, std::nullopt);
   for (size_t d = 1; d < out.dates.size(); ++d)
     if (const size_t day = s.history.firstTableDay + d - 1; day < dates.size()) out.dates[d] = dates[day];
-  if (entry != nullptr) {
+  if (held) {
+    out.leadIn = std::move(held->undefined);
+    out.readsBreadth = true;
+    if (answers.breadthLine->entry->hasThrust) out.thrust = held->thrust;
+  } else if (entry != nullptr) {
     out.leadIn = leadInDays(*entry, typist.given(), s.days.dayCount);
     out.readsBreadth = readsBreadth(*entry, typist.given());
   } else {

@@ -14,6 +14,7 @@
 #include "core/series.h"
 #include "platform/screen/canvas.h"
 #include "platform/screen/screen_image.h"
+#include "tool/breadth_lines.h"
 #include "tool/trading_date.h"
 
 namespace qv {
@@ -46,6 +47,10 @@ struct ChartAnswers {
   bool centre = false;             // Y to " CENTER THE AVG? (Y/N):"
   std::string envelope;            // " PERCENT ENVELOPE?:(DEFAULT = 4)"
   std::vector<std::string> answers;  // the indicator's own, in the order asked
+  // A named breadth line in the indicator's place (the number is then not
+  // typed): computed over the file's days up to the table's last, drawn as
+  // the held line of indicator 19, its name on the bottom line.
+  std::optional<BreadthLineChoice> breadthLine;
 };
 
 // Each file day's calendar date (nullopt: its number names no date).
@@ -63,6 +68,7 @@ struct ChartOutcome {
   ScreenImage picture;           // the chart as saved, its save line blank
   CanvasDrawing drawing;         // the same chart as drawn, to draw again (no save line)
   FileDates dates;               // by day 0..dayCount, centuries placed as export places them
+  std::optional<Series> thrust;  // a named line's second column (zweig), by day
 };
 
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <new>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/vector/cell_font.h"
 #include "platform/vector/chart_svg.h"
 #include "platform/vector/fine_raster.h"
+#include "tool/breadth_lines.h"
 #include "tool/chart_engine.h"
 #include "tool/series_csv.h"
 #include "tool/tool_commands.h"
@@ -63,6 +65,9 @@ struct Request {
   std::optional<float> lineWidth;
   bool force = false;
   bool quiet = false;
+  bool ratioAdjusted = false;         // --ratio-adjusted, for a named line
+  std::optional<std::string> start;   // --start, for summation
+  bool answersGiven = false;          // --answers or --answer
 };
 
 int wholeNumber(std::string_view text, int low, int high, const std::string& what) {
@@ -141,6 +146,7 @@ Request parse(const std::vector<std::string>& args) {
     if ((seriesOnly && r.chart) || (chartOnly && !r.chart))
       throw UsageError("unknown option '" + a + "'" + (r.chart ? " (it is for series)" : " (it is for chart)"));
 
+    if (a == "--answers" || a == "--answer") r.answersGiven = true;
     if (a == "--answers") {
       try {
         for (std::string& s : splitAnswers(value())) r.answers.answers.push_back(std::move(s));
@@ -191,6 +197,10 @@ Request parse(const std::vector<std::string>& args) {
       flag(r.quiet);
     } else if (a == "--list") {
       flag(r.list);
+    } else if (a == "--ratio-adjusted") {
+      flag(r.ratioAdjusted);
+    } else if (a == "--start") {
+      r.start = value();
     } else {
       throw UsageError("unknown option '" + a + "'");
     }
@@ -264,8 +274,8 @@ std::string outputOf(const Request& r) {
 
 // What the closing line says was written: "the chart of indicator 4 (A/D
 // OSC.) as a 1280 x 800 image, 500 days (1986-01-10 .. 1987-12-31)".
-std::string writtenText(const ChartOutcome& c, const Request& r, int indicator) {
-  std::string s = r.chart ? "the chart of " + indicatorName(indicator) : indicatorName(indicator);
+std::string writtenText(const ChartOutcome& c, const Request& r, const std::string& name) {
+  std::string s = r.chart ? "the chart of " + name : name;
   if (r.chart && (r.png || r.svg)) {
     const auto [w, h] = r.size.value_or(std::pair{ScreenImage::kWidth * r.scale, 2 * ScreenImage::kHeight * r.scale});
     s += std::string(r.svg ? " as an SVG image of " : " as a ") + std::to_string(w) + " x " + std::to_string(h) +
@@ -275,6 +285,25 @@ std::string writtenText(const ChartOutcome& c, const Request& r, int indicator) 
   const auto last = static_cast<size_t>(days);
   return s + ", " + daysAndRange(static_cast<size_t>(days), days > 0 ? c.dates[1] : std::nullopt,
                                  days > 0 ? c.dates[last] : std::nullopt);
+}
+
+// A named breadth line and its options; usage errors for options it does not take.
+BreadthLineChoice breadthLineChoice(const BreadthLineEntry& e, const Request& r) {
+  BreadthLineChoice c{&e, r.ratioAdjusted, 0.0f};
+  const std::string name(e.name);
+  if (r.answersGiven) throw UsageError(name + " asks no questions: it takes no --answers");
+  if (r.ratioAdjusted && !e.takesRatioAdjusted)
+    throw UsageError("--ratio-adjusted is for mcclellan and summation, not " + name);
+  if (r.start) {
+    if (!e.takesStart) throw UsageError("--start is for summation, not " + name);
+    const std::string& text = *r.start;
+    float v = 0.0f;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || res.ec != std::errc{} || res.ptr != text.data() + text.size() || !std::isfinite(v))
+      throw UsageError("--start takes a number such as 1000, not '" + text + "'");
+    c.start = v;
+  }
+  return c;
 }
 
 int run(const Request& r, std::ostream& out, std::ostream& err) {
@@ -287,37 +316,53 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
     out << indicatorListing();
     return 0;
   }
-  if (r.positional.empty()) throw UsageError("an indicator number is needed (--list shows them)");
+  if (r.positional.empty()) throw UsageError("an indicator number or name is needed (--list shows them)");
   if (r.positional.size() > 2) throw UsageError("only an indicator number and a data file are taken");
   ChartAnswers answers = r.answers;
-  answers.indicator = wholeNumber(r.positional[0], 1, 27, "the indicator number");
+  std::string name;  // for the messages
+  if (const BreadthLineEntry* e = breadthLineEntry(r.positional[0])) {
+    answers.breadthLine = breadthLineChoice(*e, r);
+    name = breadthLineName(*answers.breadthLine);
+  } else {
+    if (r.ratioAdjusted || r.start)
+      throw UsageError(std::string(r.ratioAdjusted ? "--ratio-adjusted" : "--start") +
+                       " is for a named breadth line (mcclellan, summation)");
+    if (!r.positional[0].empty() && (r.positional[0][0] < '0' || r.positional[0][0] > '9') &&
+        r.positional[0][0] != '+' && r.positional[0][0] != '-')
+      throw UsageError("no indicator is named '" + r.positional[0] + "' (--list shows them)");
+    answers.indicator = wholeNumber(r.positional[0], 1, 27, "the indicator number");
+    name = indicatorName(answers.indicator);
+  }
   const std::string data = r.positional.size() > 1 ? r.positional[1] : kDefaultDataFile;
   if (r.chart && !r.output) throw UsageError("chart writes a picture: give -o FILE (or -o - for standard output)");
   const std::string output = outputOf(r);
   checkOutput(output, std::vector<std::string>{data}, r.force);
 
-  ChartOutcome chart;
-  try {
-    const EngineNote note = [&](const std::string& text) {
-      if (!r.quiet) say("note: ", text);
-    };
-    chart = runChart(readInput(data).take(), r.days, answers, note);
-  } catch (const ProgramEnd& e) {
-    throw InputFailure(inputName(data) + ": " + e.message);
-  } catch (const DaySelectionError& e) {
-    throw InputFailure(inputName(data) + ": " + e.what());
-  }
+  // Made in place: the outcome holds some 60 KB of tables, each copy of
+  // which is fresh memory a short-lived process pays for.
+  const ChartOutcome chart = [&] {
+    try {
+      const EngineNote note = [&](const std::string& text) {
+        if (!r.quiet) say("note: ", text);
+      };
+      return runChart(readInput(data).take(), r.days, answers, note);
+    } catch (const ProgramEnd& e) {
+      throw InputFailure(inputName(data) + ": " + e.message);
+    } catch (const DaySelectionError& e) {
+      throw InputFailure(inputName(data) + ": " + e.what());
+    }
+  }();
 
-  if (catalogueEntry(static_cast<float>(answers.indicator)) == nullptr)
+  if (!answers.breadthLine && catalogueEntry(static_cast<float>(answers.indicator)) == nullptr)
     say("warning: ", "indicator " + std::to_string(answers.indicator) +
                          " is not on the menu and computes nothing: its line is 0 on every day");
   if (chart.readsBreadth && breadthAllZero(chart.days))
-    say("warning: ", indicatorName(answers.indicator) +
+    say("warning: ", name +
                          " reads breadth (advances and declines), which is 0 on every day of " + inputName(data));
 
   const EngineNote warn = [&](const std::string& text) { say("warning: ", text); };
   writeResult(output, r.chart ? chartImage(chart, r, warn) : seriesCsv(chart, r.csv), r.force, out);
-  if (!r.quiet) say("", outputName(output) + ": wrote " + writtenText(chart, r, answers.indicator));
+  if (!r.quiet) say("", outputName(output) + ": wrote " + writtenText(chart, r, name));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "chart/catalogue.h"
 #include "chart/chart_questions.h"
+#include "tool/breadth_lines.h"
 #include "tool/chart_engine.h"
 #include "tool/indicator_commands.h"
 
@@ -22,6 +23,18 @@ constexpr std::string_view kSharedOptions =
     "                      mixed with --answers in the order given\n"
     "  An answer the dialogue rejects (?Redo from start) or asks again is a usage\n"
     "  error naming its question; too few or too many answers list the questions.\n"
+    "\n"
+    "The breadth lines by name, in place of NUMBER: ad-line (advance-decline line),\n"
+    "mcclellan (McClellan oscillator), summation (McClellan summation index) and\n"
+    "zweig (Zweig breadth thrust, with a second column, thrust: 1 on each day that\n"
+    "completes a rise from below 0.40 to above 0.615 within 10 days). They ask no\n"
+    "questions and run over every day of the file up to the table's last, so the\n"
+    "days chosen do not change their values; a day without a value (a ratio on a\n"
+    "day of 0 advances and 0 declines) is an empty cell.\n"
+    "      --ratio-adjusted  mcclellan and summation of 1000 (A - D) / (A + D)\n"
+    "                      instead of A - D\n"
+    "      --start S       summation: the value before the first day (default 0;\n"
+    "                      1000 for the classic offset)\n"
     "\n"
     "The chart set-up, with its defaults:\n"
     "      --average N     days of the moving average of the close (default 21)\n"
@@ -42,7 +55,7 @@ constexpr std::string_view kSharedOptions =
 }  // namespace
 
 std::string_view seriesHelp() {
-  static const std::string text = std::string("Usage: quorvante-tool series [OPTION]... NUMBER [DATA.PRN]\n"
+  static const std::string text = std::string("Usage: quorvante-tool series [OPTION]... NUMBER|NAME [DATA.PRN]\n"
          "Computes indicator NUMBER (1 to 27, as the chart menu offers them) over a data\n"
          "file (DJ.PRN if none is named; - reads standard input) exactly as the\n"
          "workstation's chart does, and writes it as CSV, one row per day, oldest first:\n"
@@ -60,16 +73,18 @@ std::string_view seriesHelp() {
          "      --lead-in       write the lead-in days with the chart's filled values\n"
          "\n") + std::string(kSharedOptions) +
          "\n"
-         "Example: the 10-day A/D oscillator, then read it with pandas:\n"
+         "Examples: the 10-day A/D oscillator, then read it with pandas; the classic\n"
+         "summation index:\n"
          "  quorvante-tool series 4 DJ.PRN --answers 10 -o ad.csv\n"
          "  python3 -c 'import pandas as pd; print(pd.read_csv(\"ad.csv\", index_col=\"date\").tail())'\n"
+         "  quorvante-tool series summation DJ.PRN --ratio-adjusted --start 1000\n"
          "Every indicator, its questions and lead-in days: docs/indicators.md.\n"
          "Exit status: 0 done, 1 bad input or a failed write, 2 bad usage.\n";
   return text;
 }
 
 std::string_view chartHelp() {
-  static const std::string text = std::string("Usage: quorvante-tool chart [OPTION]... NUMBER [DATA.PRN] -o OUT\n"
+  static const std::string text = std::string("Usage: quorvante-tool chart [OPTION]... NUMBER|NAME [DATA.PRN] -o OUT\n"
          "Draws the chart the workstation draws for indicator NUMBER (1 to 27) over a\n"
          "data file (DJ.PRN if none is named; - reads standard input) and writes it as a\n"
          "picture file: the same bytes the workstation saves after the same answers,\n"
@@ -99,6 +114,8 @@ std::string_view chartHelp() {
          "for a report as SVG in print colours:\n"
          "  quorvante-tool chart 4 DJ.PRN --answers 10 --png --scale 2 -o ad.png --force\n"
          "  quorvante-tool chart 4 DJ.PRN --answers 10 --svg --light -o ad.svg --force\n"
+         "The McClellan oscillator in the indicator's place:\n"
+         "  quorvante-tool chart mcclellan DJ.PRN --png -o mcclellan.png\n"
          "Every indicator, its questions and lead-in days: docs/indicators.md.\n"
          "Exit status: 0 done, 1 bad input or a failed write, 2 bad usage.\n";
   return text;
@@ -110,9 +127,10 @@ std::string indicatorListing() {
            "; empty: " + std::string(q.empty) + "\n";
   };
   std::string s =
-      "The indicators of the chart menu. For each: what it reads, its questions in\n"
-      "the order asked (answer them with --answers, \";\" between the answers), its\n"
-      "lead-in days and answers that make a usual chart.\n"
+      "The indicators of the chart menu, then the breadth lines by name. For each:\n"
+      "what it reads, its questions in the order asked (answer them with --answers,\n"
+      "\";\" between the answers), its lead-in days and answers that make a usual\n"
+      "chart.\n"
       "Every chart first asks:\n";
   s += setUpLine("--average ", kAverageQuestion);
   s += setUpLine("--centre  ", kCentreQuestion);
@@ -136,6 +154,17 @@ std::string indicatorListing() {
     s += questionLines(e);
     s += "  lead-in: " + std::string(e.leadIn.text.empty() ? "none" : e.leadIn.text) + "\n";
     s += "  usual: --answers \"" + std::string(e.usualAnswers) + "\"\n";
+  }
+  s += "\nThe breadth lines by name, over every day of the file up to the table's last;\n"
+       "no questions, no lead-in (a day without a value is an empty cell):\n";
+  for (const BreadthLineEntry& e : breadthLineEntries()) {
+    s += "\n" + std::string(e.name) + "  " + std::string(e.title) + "\n  reads: breadth (advances and declines)\n";
+    s += "  " + std::string(e.formula) + "\n";
+    if (e.hasThrust)
+      s += "  second column thrust: 1 on each day completing a rise from below 0.40 to\n"
+           "  above 0.615 within 10 days, else 0\n";
+    if (e.takesRatioAdjusted) s += "  --ratio-adjusted: of x = 1000 (A - D) / (A + D) instead of A - D\n";
+    if (e.takesStart) s += "  --start S: the value before the first day (default 0; classic 1000)\n";
   }
   return s;
 }

@@ -13,7 +13,8 @@ struct SeriesCsvOptions {
   bool average = false;            // the moving average and its two envelopes as well
 };
 
-// date,high,low,close,indicator[,average,upper,lower]. Dates in ISO form
+// date,high,low,close,indicator[,thrust][,average,upper,lower] (thrust for
+// a named line that has one). Dates in ISO form
 // (a date number that names no calendar day as its number). Days without a
 // value of their own - the indicator's lead-in, the days before the average
 // begins - are empty unless `leadIn`, which writes what the chart holds.

@@ -16,7 +16,9 @@ Commands:
                             the end of a data file: the monthly update
   export IN.PRN OUT.csv     a data file to a CSV file
   png IN.BAS OUT.png        a saved chart picture to a PNG image
-  series N [IN.PRN]         indicator N as CSV, as the chart computes it
+  series N [IN.PRN]         indicator N as CSV, as the chart computes it; N may
+                            also name a breadth line: ad-line, mcclellan,
+                            summation, zweig
   chart N [IN.PRN] -o OUT   indicator N's chart as a picture file or PNG
 
 Options:

@@ -145,9 +145,21 @@ float dateNumber(const CalendarDate& d, bool withCentury) {
 }
 
 std::string isoText(const CalendarDate& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buf;
+  // Written digit by digit: a CSV of 500 days spent an eighth of its run in
+  // snprintf. Fields out of the usual range take the general form.
+  if (d.year < 0 || d.year > 9999 || d.month < 0 || d.month > 99 || d.day < 0 || d.day > 99) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+  }
+  std::string s = "0000-00-00";
+  auto put = [&s](size_t end, int v, int width) {
+    for (int i = 1; i <= width; ++i, v /= 10) s[end - static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
+  };
+  put(4, d.year, 4);
+  put(7, d.month, 2);
+  put(10, d.day, 2);
+  return s;
 }
 
 }  // namespace qv

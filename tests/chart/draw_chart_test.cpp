@@ -106,6 +106,20 @@ TEST(DrawChart, ThreeDayChartPixelForPixel) {
   EXPECT_EQ(c.keys.pending(), 0u);
 }
 
+// A line the companion command names stands on the bottom line in place of
+// " #" and the number; the rest of the chart is the same.
+TEST(DrawChart, ANamedLineIsNamedOnTheBottomLine) {
+  ChartSession c({"N"});
+  load(c.session, kThreeDays);
+  c.session.chart.lineName = "AD LINE";
+  drawChart(c.session);
+
+  ExpectedImage e = threeDayChart();
+  e.text(25, 20, " AD LINE= 0 DJ= 210 ");
+  ASSERT_EQ(c.presenter.images.size(), 1u);
+  EXPECT_TRUE(sameImage(c.presenter.images[0], e.image));
+}
+
 TEST(DrawChart, SavedPictureHoldsTheChartAndTheTypedAnswers) {
   test::TempDir dir(true);
   ChartSession c({"y", "CHART1"});

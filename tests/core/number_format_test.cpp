@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -168,6 +170,28 @@ TEST(RoundHalfAway, NearestHalvesAwayAndSaturates) {
     EXPECT_EQ(roundHalfAway(c.value), c.rounded) << c.value;
     EXPECT_EQ(fitsInt16(c.value), c.fits) << c.value;
   }
+}
+
+// Against the library's rounding, at the floats nearest every whole number
+// and every half of the 16-bit range and a little beyond.
+TEST(RoundHalfAway, AgreesWithTheLibrarysRoundNearEveryHalf) {
+  int wrong = 0;
+  float first = 0.0f;
+  for (int k = -32770; k <= 32770; ++k) {
+    for (float centre : {static_cast<float>(k), static_cast<float>(k) + 0.5f}) {
+      float v = centre;
+      for (int i = 0; i < 3; ++i) v = std::nextafter(v, -1e9f);
+      for (int i = 0; i < 7; ++i, v = std::nextafter(v, 1e9f)) {
+        const float r = std::round(v);
+        const auto want = static_cast<int16_t>(std::clamp(r, -32768.0f, 32767.0f));
+        const bool fits = r >= -32768.0f && r <= 32767.0f;
+        if (roundHalfAway(v) != want || fitsInt16(v) != fits) {
+          if (wrong++ == 0) first = v;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ TEST(TradingDate, NumbersWithAndWithoutTheCentury) {
   EXPECT_EQ(dateNumber({2001, 1, 3}, true), 1010103.0f);
   EXPECT_EQ(dateNumber({2099, 12, 31}, true), 1991231.0f);
   EXPECT_EQ(isoText({2001, 1, 3}), "2001-01-03");
+  EXPECT_EQ(isoText({1900, 12, 31}), "1900-12-31");
+  EXPECT_EQ(isoText({99, 1, 2}), "0099-01-02");
+  EXPECT_EQ(isoText({12345, 1, 100}), "12345-01-100") << "beyond four digits: the general form";
   EXPECT_EQ(parseCommandLineDate("19871019"), (CalendarDate{1987, 10, 19}));
   EXPECT_FALSE(parseCommandLineDate("871019").has_value()) << "a command-line date carries its century";
 }
