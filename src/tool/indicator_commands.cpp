@@ -162,7 +162,7 @@ void writeResult(const std::string& name, const std::string& bytes, bool replace
   }
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.flush();
-  if (!out) throw InputFailure("standard output: the write failed");
+  if (!out) throw InputFailure("standard output: " + standardOutputFailure(out));
 }
 
 bool breadthAllZero(const DayTable& t) {
