@@ -17,6 +17,7 @@
 #include "platform/screen/bitmap.h"
 #include "tool/chart_engine.h"
 #include "tool/series_csv.h"
+#include "tool/standard_output.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_files.h"
 

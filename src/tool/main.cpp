@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tool/tool_cli.h"
-#include "tool/tool_files.h"
+#include "tool/standard_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -7,11 +7,8 @@
 // standard output is redirected to). A symbolic link at an output's name is
 // never written through.
 #pragma once
-#include <array>
 #include <chrono>
-#include <ostream>
 #include <span>
-#include <streambuf>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,34 +74,6 @@ void checkOutput(const std::string& out, std::span<const std::string> inputs, bo
 enum class OutputLock { Take, HeldByCaller };
 void writeOutput(const std::string& out, std::string_view bytes, bool replace, OutputLock lock = OutputLock::Take,
                  Links links = Links::Replace);
-
-// The process's standard output as a stream (for what the commands print:
-// a series, a chart, --list, --help), written through the file services so
-// that a failed write keeps the system's reason for the message.
-class StandardOutputBuffer : public std::streambuf {
- public:
-  StandardOutputBuffer() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
-  ~StandardOutputBuffer() override { sync(); }
-  StandardOutputBuffer(const StandardOutputBuffer&) = delete;
-  StandardOutputBuffer& operator=(const StandardOutputBuffer&) = delete;
-  // The system's words for the first failed write; empty while none failed.
-  const std::string& failure() const { return failure_; }
-
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* s, std::streamsize n) override;
-  int sync() override;
-
- private:
-  bool writeOut(std::string_view bytes);
-  std::array<char, 4096> buffer_{};
-  std::string failure_;
-};
-
-// The system's reason a stream's writes to standard output failed: the
-// buffer's own where the stream is the process's standard output, else a
-// plain "the write failed".
-std::string standardOutputFailure(const std::ostream& out);
 
 // The lock of a data file to be read and rewritten, waiting up to `wait` for
 // another program's write; one still locked after that is a ToolFailure.
