@@ -91,9 +91,9 @@ void checkOutput(const std::string& out, std::span<const std::string> inputs, bo
     return;
   }
   switch (target.kind) {
-    case FileKind::Missing:
+    case FileKind::Missing:  // a name that cannot be made fails, with its reason, when written
     case FileKind::Regular:
-      break;  // a name that cannot be made fails, with its reason, when written
+      break;
     case FileKind::Directory:
       failOn(out, systemErrorText(EISDIR));
     default:
