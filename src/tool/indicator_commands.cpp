@@ -24,6 +24,7 @@
 #include "tool/breadth_lines.h"
 #include "tool/chart_engine.h"
 #include "tool/series_csv.h"
+#include "tool/standard_output.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_files.h"
 
@@ -231,7 +232,7 @@ void writeResult(const std::string& name, const std::string& bytes, bool replace
   }
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.flush();
-  if (!out) throw InputFailure("standard output: the write failed");
+  if (!out) throw InputFailure("standard output: " + standardOutputFailure(out));
 }
 
 bool breadthAllZero(const DayTable& t) {

@@ -4,10 +4,19 @@
 #include <vector>
 
 #include "tool/tool_cli.h"
+#include "tool/standard_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = qv::runTool(args, std::cout, std::cerr);
-  std::cout.flush();
+  qv::StandardOutputBuffer standardOutput;
+  std::ostream out(&standardOutput);
+  const int status = qv::runTool(args, out, std::cerr);
+  out.flush();
+  // A command that printed (--help, --list) and found nothing wrong itself
+  // still fails when its text did not get out.
+  if (status == 0 && !standardOutput.failure().empty()) {
+    std::cerr << "quorvante-tool: standard output: " << standardOutput.failure() << '\n';
+    return 1;
+  }
   return status;
 }

@@ -93,7 +93,7 @@ void refuseIfUnused(bool given, const std::string& in, const char* option, const
 
 void importCommand(const ImportRequest& r, const ToolReport& report) {
   const std::vector<std::string> inputs = inputsOf(r.in, r.breadth);
-  checkOutput(r.out, inputs, r.replace);
+  checkOutput(r.out, inputs, r.replace, OutputLinks::Refuse);
   const FileBytes bytes = readInput(r.in);
   const DayStretch& stretch = r.csv.stretch;
   FileBytes out;
@@ -178,7 +178,9 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
     throw ToolFailure(r.dataFile + ": " + e.what(), e.details);
   }
   for (const std::string& n : outcome.notes) say(report.note, r.dataFile + ": " + n);
-  if (!outcome.bytes.empty()) writeOutput(r.dataFile, outcome.bytes, true, OutputLock::HeldByCaller);
+  // A link of the data file's name leads to the history kept elsewhere:
+  // that file is rewritten, as the workstation rewrites it.
+  if (!outcome.bytes.empty()) writeOutput(r.dataFile, outcome.bytes, true, OutputLock::HeldByCaller, Links::Follow);
 
   std::string s = r.dataFile + ": added " + (outcome.added == 0 ? "no days" : daysText(outcome.added)) +
                   rangeText(outcome.firstAdded, outcome.lastAdded);
@@ -212,11 +214,13 @@ void pngCommand(const std::string& in, const std::string& out, PngScale scale, b
   checkOutput(out, std::vector<std::string>{name}, replace);
   if (out == kStandardStream && standardOutputIsTerminal())
     failOn(outputName(out), "is a terminal; a PNG image goes to a file or a pipe");
+  const bool named = name != kStandardStream;
+  if (named) checkNamedInput(name);
   ScreenImage image;
   try {
     // Read no further than the header says, whatever the file (or the
     // stream on standard input) is.
-    const std::optional<std::string> bytes = readPictureFile(name == kStandardStream ? "/dev/stdin" : name, false);
+    const std::optional<std::string> bytes = readPictureFile(named ? name : "/dev/stdin", named);
     if (!bytes) failOn(inputName(name), systemErrorText(ENOENT));
     decodePicture(*bytes, image);
   } catch (const ProgramEnd& e) {

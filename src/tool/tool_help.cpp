@@ -28,9 +28,12 @@ Options:
 "-" is standard input as an input and standard output as an output.
 An existing OUT is replaced only with --force, and only once the whole new
 file is written; on any error nothing is written. An output that is not a
-regular file (a named pipe, a device) or that is one of the inputs is never
-replaced. Each command ends with one line on standard error saying what it
-did; -q (--quiet) leaves it out, with the notes.
+regular file (a named pipe, a device), that is one of the inputs or one of
+the command's own streams (/dev/stdout, a file standard output goes to) is
+never replaced; a symbolic link at an output's name is itself replaced with
+--force, never written through (import refuses it). A named input must be a
+regular file. Each command ends with one line on standard error saying what
+it did; -q (--quiet) leaves it out, with the notes.
 Exit status: 0 done, 1 bad input or a failed write, 2 bad usage.
 The indicators, their questions and lead-in days: docs/indicators.md
 (and quorvante-tool series --list).

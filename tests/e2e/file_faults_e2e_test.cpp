@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "e2e/tmux_pane.h"
 #include "e2e/workstation_process.h"
 #include "support/day_files.h"
+#include "support/program_for_user.h"
 #include "support/temp_dir.h"
 #include "support/temporary_files.h"
 
@@ -47,14 +49,14 @@ struct Outcome {
   std::string errors;
 };
 
-// The workstation in `dir` on `answers`; its transcript to `out` (a file of
-// the directory unless given).
+// The workstation (`program`: the built one unless given) in `dir` on
+// `answers`; its transcript to `out` (a file of the directory unless given).
 Outcome runWorkstation(const TempDir& dir, const std::string& answers, const std::function<void()>& beforeExec = {},
-                   const std::string& out = "") {
+                   const std::string& out = "", const std::string& program = e2e::kWorkstation) {
   writeBytes(dir.file("answers.txt"), answers);
   const int in = ::open(dir.file("answers.txt").c_str(), O_RDONLY | O_CLOEXEC);
   const std::string transcript = out.empty() ? dir.file("out.log") : out;
-  const pid_t pid = e2e::startIn(dir, {e2e::kWorkstation}, in, transcript, dir.file("err.log"), beforeExec);
+  const pid_t pid = e2e::startIn(dir, {program}, in, transcript, dir.file("err.log"), beforeExec);
   ::close(in);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -62,7 +64,7 @@ Outcome runWorkstation(const TempDir& dir, const std::string& answers, const std
 }
 
 void asOrdinaryUser() {
-  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(4);
+  if (::geteuid() == 0 && (::setgid(test::kNobody) != 0 || ::setuid(test::kNobody) != 0)) ::_exit(4);
 }
 
 std::string blankPicture() { return encodePicture(ScreenImage{}); }
@@ -87,6 +89,15 @@ TEST(ErrorLines, TheScreenShowsTheMessageStandardErrorTheFileAndTheReason) {
       {"\n\n4\nsub/x\n", "Bad file name",
        "sub/x: a picture is a file of the current directory: no \"/\" in its name (Bad file name)"},
   };
+  // Root reads anything, so there the workstation runs as nobody, from a
+  // copy nobody can reach wherever the build lies.
+  std::optional<test::ProgramForUser> copy;
+  std::string program = e2e::kWorkstation;
+  if (::geteuid() == 0) {
+    copy.emplace(e2e::kWorkstation, test::kNobody);
+    if (copy->path().empty()) GTEST_SKIP() << "the workstation cannot run as nobody: " << copy->why();
+    program = copy->path();
+  }
   TempDir dir;
   ::chmod(dir.path().c_str(), 0755);  // an ordinary user may look in
   writeBytes(dir.file("DJ.PRN"), e2e::smallDataFile());
@@ -99,7 +110,7 @@ TEST(ErrorLines, TheScreenShowsTheMessageStandardErrorTheFileAndTheReason) {
   writeBytes(dir.file("WRONG.BAS"), std::string(16512, 'x'));
   writeBytes(dir.file("CUT.BAS"), blankPicture().substr(0, 100));
   for (const Case& c : cases) {
-    const Outcome r = runWorkstation(dir, c.answers, asOrdinaryUser);
+    const Outcome r = runWorkstation(dir, c.answers, asOrdinaryUser, "", program);
     EXPECT_EQ(r.status, 1) << c.line;
     EXPECT_NE(r.transcript.find(std::string("\n") + c.message), std::string::npos) << c.line;  // where a line starts
     EXPECT_EQ(r.errors, std::string("quorvante: ") + c.line + "\n");

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "chart/picture_file.h"
 #include "e2e/workstation_process.h"
 #include "platform/screen/screen_image.h"
+#include "support/program_for_user.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/temporary_files.h"
@@ -37,12 +40,15 @@ using test::writeBytes;
 
 using ToolRun = test::ProgramRun;
 
-// Runs the tool in `dir` with the given arguments; a positive `fileLimit`
-// caps the size of any file it writes (a full disk, for all-or-nothing
-// tests). Its streams go to pipes, which the limit does not touch.
+// Runs the tool (`program`: the built one unless given) in `dir` with the
+// given arguments; a positive `fileLimit` caps the size of any file it
+// writes (a full disk, for all-or-nothing tests). Its streams go to pipes,
+// which the limit does not touch; `inChild` runs last before the start
+// (another standard output, an alarm).
 ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t fileLimit = 0,
-                const std::string& stdinFile = "/dev/null", uid_t asUser = 0) {
-  std::vector<std::string> argv{e2e::kCompanion};
+                const std::string& stdinFile = "/dev/null", uid_t asUser = 0,
+                const std::function<void()>& inChild = {}, const std::string& program = e2e::kCompanion) {
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   return test::runProgram(argv, dir.path(), [&] {
     const int in = ::open(stdinFile.c_str(), O_RDONLY);
@@ -53,6 +59,7 @@ ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, rlim_t
       rlimit lim{fileLimit, fileLimit};
       ::setrlimit(RLIMIT_FSIZE, &lim);
     }
+    if (inChild) inChild();
   });
 }
 
@@ -561,18 +568,268 @@ TEST(ToolOutputs, EachCommandEndsWithOneLineSayingWhatItDidUnlessQuiet) {
 }
 
 TEST(ToolOutputs, MessagesGiveTheSystemsReason) {
+  // Root may read anything, so the tool runs as nobody there, from a copy
+  // nobody can reach wherever the build lies.
+  std::optional<test::ProgramForUser> copy;
+  std::string program = e2e::kCompanion;
+  const uid_t nobody = ::geteuid() == 0 ? test::kNobody : 0;
+  if (nobody != 0) {
+    copy.emplace(e2e::kCompanion, nobody);
+    if (copy->path().empty()) GTEST_SKIP() << "the tool cannot run as nobody: " << copy->why();
+    program = copy->path();
+  }
   TempDir dir;
   writeBytes(dir.file("DJ.PRN"), " 860110 \r\n 3 \r\n 1 \r\n 2 \r\n 5 \r\n 6 \r\n\x1A");
   ::chmod(dir.file("DJ.PRN").c_str(), 0);
-  // Root may read anything, so the tool runs as nobody there.
-  const uid_t nobody = ::geteuid() == 0 ? 65534 : 0;
   ::chmod(dir.path().c_str(), 0777);
-  const ToolRun r = runTool(dir, {"export", "DJ.PRN", "out.csv"}, 0, "/dev/null", nobody);
-  // 122 setuid, 127 exec: the build may lie where nobody cannot reach it.
-  if (nobody != 0 && (r.status == 122 || r.status == 127))
-    GTEST_SKIP() << "the tool cannot run as nobody here";
+  const ToolRun r = runTool(dir, {"export", "DJ.PRN", "out.csv"}, 0, "/dev/null", nobody, {}, program);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "quorvante-tool export: DJ.PRN: Permission denied\n");
+}
+
+// The sample data file of the source tree, 500 days.
+const std::string kSampleDataFile = std::string(QV_SOURCE_DIR) + "/data/DJ.PRN";
+
+// Makes `dir` hold what the commands below read: DJ.PRN, a.csv, CHART.BAS.
+void commandInputs(const TempDir& dir) {
+  writeBytes(dir.file("DJ.PRN"), readBytes(kSampleDataFile));
+  writeBytes(dir.file("a.csv"), kCsvHeader + "1986-01-10,3,1,2,5,6\n");
+  writeBytes(dir.file("CHART.BAS"), encodePicture(samplePicture()));
+}
+
+// Each command that writes a named output, its output's name as NAME.
+const std::vector<std::vector<std::string>> kNamedOutputs = {
+    {"export", "DJ.PRN", "NAME"},
+    {"import", "a.csv", "NAME"},
+    {"png", "CHART.BAS", "NAME"},
+    {"series", "4", "DJ.PRN", "--answers", "10", "-o", "NAME"},
+    {"chart", "4", "DJ.PRN", "--answers", "10", "--png", "-o", "NAME"},
+};
+
+std::vector<std::string> withName(std::vector<std::string> args, const std::string& name) {
+  std::replace(args.begin(), args.end(), std::string("NAME"), name);
+  return args;
+}
+
+// Standard output appended to a log (>> log.txt) and standard input from a
+// file: whatever name leads to them, they are never replaced, --force or
+// not; - is the way to standard output.
+TEST(ToolOutputs, TheCommandsOwnStreamsAreNeverWrittenByName) {
+  TempDir dir;
+  commandInputs(dir);
+  const std::string earlier = "earlier lines\n";
+  writeBytes(dir.file("log.txt"), earlier);
+  writeBytes(dir.file("in.txt"), "standard input\n");
+  const auto toLog = [&] {
+    const int fd = ::open(dir.file("log.txt").c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(121);
+  };
+  struct Name {
+    std::string name;
+    const char* stream;
+  };
+  const Name names[] = {
+      {"/dev/stdout", "standard output"}, {"/dev/fd/1", "standard output"}, {"/proc/self/fd/1", "standard output"},
+      {"log.txt", "standard output"},     {dir.file("log.txt"), "standard output"},
+      {"/dev/stdin", "standard input"},   {"/dev/fd/0", "standard input"},  {"in.txt", "standard input"},
+  };
+  for (const std::vector<std::string>& command : kNamedOutputs) {
+    for (const Name& n : names) {
+      std::vector<std::string> args = withName(command, n.name);
+      args.push_back("--force");
+      const ToolRun r = runTool(dir, args, 0, dir.file("in.txt"), 0, toLog);
+      EXPECT_EQ(r.status, 1) << command[0] << " " << n.name;
+      EXPECT_TRUE(contains(r.err, n.name + ": is this command's " + n.stream + ", which is never written by name"))
+          << command[0] << ": " << r.err;
+    }
+    // Standard output a pipe, as in `quorvante-tool ... /dev/stdout | less`.
+    const ToolRun piped = runTool(dir, withName(command, "/dev/stdout"));
+    EXPECT_EQ(piped.status, 1) << command[0];
+    EXPECT_TRUE(contains(piped.err, "/dev/stdout: is a pipe, not a regular file, and is never replaced")) << piped.err;
+    EXPECT_EQ(piped.out, "");
+  }
+  EXPECT_EQ(readBytes(dir.file("log.txt")), earlier) << "the log keeps its earlier lines, and nothing was written";
+  EXPECT_EQ(readBytes(dir.file("in.txt")), "standard input\n");
+
+  // A descriptor by name, the stream closed: never a file put in its place.
+  std::filesystem::create_symlink("/proc/self/fd/9", dir.file("fd9.csv"));
+  for (const std::string name : {"fd9.csv", "/dev/fd/9", "/proc/self/fd/9"}) {
+    const ToolRun r = runTool(dir, {"export", "--force", "DJ.PRN", name});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_TRUE(contains(r.err, name + ": names a file descriptor, which is never written by name")) << r.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("fd9.csv")));
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+
+  // The data file an append rewrites is no standard stream either.
+  writeBytes(dir.file("HISTORY.PRN"), readBytes(kSampleDataFile));
+  const ToolRun append = runTool(dir, {"append", "/dev/stdin", "a.csv"}, 0, dir.file("HISTORY.PRN"));
+  EXPECT_EQ(append.status, 1);
+  EXPECT_TRUE(contains(append.err, "/dev/stdin: is this command's standard input")) << append.err;
+  EXPECT_EQ(readBytes(dir.file("HISTORY.PRN")), readBytes(kSampleDataFile));
+
+  // - appends to the log as the shell asked.
+  const ToolRun dash = runTool(dir, {"export", "-q", "DJ.PRN", "-"}, 0, "/dev/null", 0, toLog);
+  EXPECT_EQ(dash.status, 0) << dash.err;
+  const std::string log = readBytes(dir.file("log.txt"));
+  EXPECT_TRUE(log.starts_with(earlier + kCsvHeader + "1986-01-10,")) << log.substr(0, 100);
+}
+
+// chart -o, png, series -o and export treat a link of the output's name as
+// the workstation treats a picture's: with --force the link itself is
+// replaced and what it points to (a file, or nothing) is left alone;
+// without, the link is refused.
+TEST(ToolOutputs, ALinkAtAnOutputsNameIsReplacedNeverWrittenThrough) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* link;
+  };
+  const Case cases[] = {
+      {{"chart", "4", "DJ.PRN", "--answers", "10", "-o", "AD"}, "AD.BAS"},
+      {{"chart", "4", "DJ.PRN", "--answers", "10", "--png", "-o", "ad.png"}, "ad.png"},
+      {{"png", "CHART.BAS", "out.png"}, "out.png"},
+      {{"series", "4", "DJ.PRN", "--answers", "10", "-o", "ad.csv"}, "ad.csv"},
+      {{"export", "DJ.PRN", "out.csv"}, "out.csv"},
+  };
+  const std::string own = "the user's own file\n";
+  for (const bool dangling : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.link) + (dangling ? " (dangling)" : ""));
+      TempDir dir, elsewhere;
+      commandInputs(dir);
+      writeBytes(elsewhere.file("outside.txt"), own);
+      std::filesystem::create_symlink(elsewhere.file(dangling ? "nowhere" : "outside.txt"), dir.file(c.link));
+
+      const ToolRun refused = runTool(dir, c.args);
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_TRUE(contains(refused.err, std::string(c.link) + ": is a symbolic link (--force replaces the link itself"))
+          << refused.err;
+      EXPECT_TRUE(std::filesystem::is_symlink(dir.file(c.link)));
+
+      std::vector<std::string> forced = c.args;
+      forced.push_back("--force");
+      const ToolRun r = runTool(dir, forced);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_FALSE(std::filesystem::is_symlink(dir.file(c.link)));
+      EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(c.link)));
+      EXPECT_GT(std::filesystem::file_size(dir.file(c.link)), own.size());
+      EXPECT_EQ(readBytes(elsewhere.file("outside.txt")), own);
+      EXPECT_EQ(elsewhere.entryCount(), 1u) << "nothing made where the link pointed";
+      EXPECT_TRUE(test::temporariesIn(dir.path()).empty());
+    }
+  }
+}
+
+// A data file linked to a history kept elsewhere: append adds the days to
+// that file through the link, as the workstation writes it; import never
+// writes through the link nor puts a file in its place (--force or not).
+TEST(ToolOutputs, ALinkedDataFileTakesAppendedDaysButIsNeverReplacedByImport) {
+  TempDir dir, history;
+  writeBytes(dir.file("november.csv"), kCsvHeader + monthLines(11, 2, 30));
+  ASSERT_EQ(runTool(dir, {"import", "-q", "november.csv", history.file("DJ.PRN")}).status, 0);
+  const std::string november = readBytes(history.file("DJ.PRN"));
+  std::filesystem::create_symlink(history.file("DJ.PRN"), dir.file("DJ.PRN"));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"import", "november.csv", "DJ.PRN"}, {"import", "--force", "november.csv", "DJ.PRN"}}) {
+    const ToolRun r = runTool(dir, args);
+    EXPECT_EQ(r.status, 1) << args[1];
+    EXPECT_TRUE(contains(r.err, "DJ.PRN: is a symbolic link (to " + history.file("DJ.PRN") +
+                                    "); a data file is never written through a link or in place of one"))
+        << r.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("DJ.PRN")));
+  EXPECT_EQ(readBytes(history.file("DJ.PRN")), november);
+
+  writeBytes(dir.file("december.csv"), kCsvHeader + monthLines(12, 1, 31));
+  const ToolRun r = runTool(dir, {"append", "DJ.PRN", "december.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(r.err, "DJ.PRN: added 31 days")) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("DJ.PRN")));
+  const std::string both = readBytes(history.file("DJ.PRN"));
+  EXPECT_EQ(both.substr(0, november.size() - 1), november.substr(0, november.size() - 1));
+  EXPECT_GT(both.size(), november.size());
+  EXPECT_EQ(history.entryCount(), 1u) << "no temporary left beside the history";
+}
+
+// A named pipe or a device as an input is refused at once: no open that
+// waits for a writer, no read without end. The alarm turns a hang into a
+// failure (status 142).
+TEST(ToolInputs, WhatIsNotARegularFileIsRefusedAtOnce) {
+  TempDir dir;
+  commandInputs(dir);
+  ASSERT_EQ(::mkfifo(dir.file("fifo.PRN").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.file("FIFO.BAS").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir.file("fifo.PRN"), dir.file("pipe.csv"));
+  std::filesystem::create_symlink("/dev/zero", dir.file("ZERO.BAS"));
+  const size_t entries = dir.entryCount();
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::string pipe = ": is a pipe, not a regular file, and is never read; - reads standard input";
+  const std::string device = ": is a device, not a regular file, and is never read; - reads standard input";
+  const Case cases[] = {
+      {{"export", "fifo.PRN", "x.csv"}, "fifo.PRN" + pipe},
+      {{"export", "/dev/zero", "x.csv"}, "/dev/zero" + device},
+      {{"export", "/dev/stdin", "x.csv"}, "/dev/stdin" + device},
+      {{"import", "pipe.csv", "X.PRN"}, "pipe.csv" + pipe},
+      {{"import", "/dev/zero", "X.PRN"}, "/dev/zero" + device},
+      {{"import", "--breadth", "fifo.PRN", "a.csv", "X.PRN"}, "fifo.PRN" + pipe},
+      {{"append", "DJ.PRN", "fifo.PRN"}, "fifo.PRN" + pipe},
+      {{"append", "DJ.PRN", "/dev/zero"}, "/dev/zero" + device},
+      {{"png", "FIFO", "x.png"}, "FIFO.BAS" + pipe},
+      {{"png", "ZERO", "x.png"}, "ZERO.BAS" + device},
+      {{"series", "4", "fifo.PRN", "--answers", "10"}, "fifo.PRN" + pipe},
+      {{"chart", "4", "/dev/zero", "--answers", "10", "-o", "X"}, "/dev/zero" + device},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = runTool(dir, c.args, 0, "/dev/null", 0, [] { ::alarm(10); });
+    EXPECT_EQ(r.status, 1) << c.says;
+    EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+  }
+  EXPECT_EQ(dir.entryCount(), entries) << "nothing written";
+  EXPECT_EQ(readBytes(dir.file("DJ.PRN")), readBytes(kSampleDataFile));
+}
+
+// Every command names the system's reason when standard output fails: a
+// full device, or no standard output at all.
+TEST(ToolOutputs, AFailedStandardOutputNamesTheSystemsReason) {
+  TempDir dir;
+  commandInputs(dir);
+  const std::vector<std::vector<std::string>> commands = {
+      {"export", "DJ.PRN", "-"},
+      {"import", "a.csv", "-"},
+      {"png", "CHART.BAS", "-"},
+      {"series", "4", "DJ.PRN", "--answers", "10"},
+      {"chart", "4", "DJ.PRN", "--answers", "10", "-o", "-"},
+      {"chart", "4", "DJ.PRN", "--answers", "10", "--png", "-o", "-"},
+      {"series", "--list"},
+      {"export", "--help"},
+      {"--version"},
+  };
+  struct Stream {
+    const char* what;
+    std::function<void()> setUp;
+    std::string reason;
+  };
+  const Stream streams[] = {
+      {"/dev/full",
+       [] {
+         const int fd = ::open("/dev/full", O_WRONLY);
+         if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(121);
+       },
+       "No space left on device"},
+      {"closed", [] { ::close(1); }, "Bad file descriptor"},
+  };
+  for (const Stream& s : streams) {
+    if (std::string(s.what) == "/dev/full" && !std::filesystem::exists("/dev/full")) continue;
+    for (const std::vector<std::string>& args : commands) {
+      const ToolRun r = runTool(dir, args, 0, "/dev/null", 0, s.setUp);
+      EXPECT_EQ(r.status, 1) << s.what << ": " << args[0];
+      EXPECT_TRUE(r.err.ends_with("standard output: " + s.reason + "\n")) << s.what << ": " << r.err;
+      EXPECT_FALSE(contains(r.err, "the write failed")) << r.err;
+    }
+  }
 }
 
 }  // namespace

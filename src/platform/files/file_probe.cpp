@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/files/file_errors.h"
@@ -46,6 +48,25 @@ FileProbe probeStandardStream(int fd) {
     return p;
   }
   return fromStat(st);
+}
+
+std::optional<std::string> symbolicLinkText(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  std::string text(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(name.c_str(), text.data(), text.size());
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return text;
+}
+
+std::string resolvedDirectoryOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+  char* real = ::realpath(dir.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
 }
 
 bool standardOutputIsTerminal() { return ::isatty(1) == 1; }

@@ -3,6 +3,7 @@
 // names are one file, the standard streams, and the system's words for an
 // error number.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,14 @@ struct FileProbe {
 
 // What `name` is, symbolic links followed.
 FileProbe probeFile(const std::string& name);
-// What standard input (0) or standard output (1) is connected to.
+// What standard input (0), output (1) or error (2) is connected to.
 FileProbe probeStandardStream(int fd);
+// The text of the symbolic link `name` ("/proc/self/fd/1" for /dev/stdout);
+// nullopt when `name` is no symbolic link.
+std::optional<std::string> symbolicLinkText(const std::string& name);
+// The directory `name` is in, with every link on the way resolved
+// ("/proc/4711/fd" for /dev/fd/1); empty when it cannot be resolved.
+std::string resolvedDirectoryOf(const std::string& name);
 bool standardOutputIsTerminal();
 
 // Everything on standard input. Throws FileError (with the error number) on a read error.
