@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "chart/catalogue.h"
 #include "chart/picture_file.h"
 #include "core/data_file.h"
 #include "core/day_table.h"
@@ -85,6 +86,29 @@ CsvImport csvDays(const std::string& in, std::string_view bytes, const std::stri
   return imported;
 }
 
+// ", 1 repeated row skipped (line 9)" for the closing line.
+std::string repeatedText(const std::vector<int>& lines) {
+  if (lines.empty()) return {};
+  std::string s = ", " + std::to_string(lines.size()) + (lines.size() == 1 ? " repeated row" : " repeated rows") +
+                  " skipped (" + (lines.size() == 1 ? "line " : "lines ");
+  for (size_t i = 0; i < lines.size() && i < 8; ++i) s += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+  return s + (lines.size() > 8 ? ", ...)" : ")");
+}
+
+// The indicators that read breadth, for the warning about days written with none.
+std::string breadthIndicators() {
+  std::string s;
+  for (const IndicatorEntry& e : indicatorCatalogue())
+    if (e.inputs != IndicatorInputs::Prices) s += (s.empty() ? "" : ", ") + std::to_string(e.number);
+  return s;
+}
+
+void warnOfZeroBreadth(const CsvImport& imported, const std::string& in, const ToolReport& report) {
+  if (imported.zeroBreadth)
+    say(report.warning, inputName(in) + ": no advances or declines column, so they are written as 0 on every day "
+                        "(--no-breadth): the breadth indicators (" + breadthIndicators() + ") will read 0");
+}
+
 void refuseIfUnused(bool given, const std::string& in, const char* option, const char* why) {
   if (given) throw ToolUsageError(inputName(in) + " is a data file; " + option + " " + why);
 }
@@ -99,6 +123,7 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
   FileBytes out;
   size_t days = 0;
   std::optional<CalendarDate> first, last;
+  std::string repeated;
   if (looksLikeDataFile(bytes)) {
     // A data file's stretch: its days copied as they are.
     refuseIfUnused(!r.breadth.empty(), r.in, "--breadth", "is for CSV input");
@@ -118,8 +143,10 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
     last = slice.last;
   } else {
     const CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
+    warnOfZeroBreadth(imported, r.in, report);
     out = encodeDataFileBytes(imported.days, [](const ImportedDay& d) -> const DayRow& { return d.row; });
     days = imported.days.size();
+    repeated = repeatedText(imported.repeatedLines);
     first = imported.days.front().date;
     last = imported.days.back().date;
   }
@@ -127,7 +154,7 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
   if (days > static_cast<size_t>(kMaxDays))
     say(report.note, outputName(r.out) + ": the workstation charts the latest " + std::to_string(kMaxDays) +
                          " days; quorvante-tool import --from/--to cuts an earlier stretch");
-  say(report.summary, outputName(r.out) + ": wrote " + daysText(days) + rangeText(first, last));
+  say(report.summary, outputName(r.out) + ": wrote " + daysText(days) + rangeText(first, last) + repeated);
 }
 
 void appendCommand(const AppendRequest& r, const ToolReport& report) {
@@ -148,6 +175,7 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
   const HistoryDays file = historyOf(r.dataFile, fileBytes, r.csv.in2000s);
 
   std::vector<ImportedDay> days;
+  std::string repeated;
   AppendOptions o;
   o.replace = r.replace;
   o.century = r.csv.century;
@@ -168,7 +196,10 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
     if (days.empty()) failOn(inputName(r.in), "no day " + r.csv.stretch.text());
     o.unit = "day";
   } else {
-    days = csvDays(r.in, newBytes, r.breadth, breadthBytes, r.csv, report).days;
+    CsvImport imported = csvDays(r.in, newBytes, r.breadth, breadthBytes, r.csv, report);
+    warnOfZeroBreadth(imported, r.in, report);
+    repeated = repeatedText(imported.repeatedLines);
+    days = std::move(imported.days);
   }
 
   AppendOutcome outcome;
@@ -184,7 +215,7 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
                   rangeText(outcome.firstAdded, outcome.lastAdded);
   if (outcome.held > 0) s += ", " + std::to_string(outcome.held) + " already held";
   if (outcome.replaced > 0) s += ", " + std::to_string(outcome.replaced) + " replaced";
-  say(report.summary, s);
+  say(report.summary, s + repeated);
 }
 
 std::string daysAndRange(size_t days, const std::optional<CalendarDate>& first, const std::optional<CalendarDate>& last) {
