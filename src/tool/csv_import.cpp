@@ -127,8 +127,9 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
       rows.erase(rows.begin() + static_cast<long>(column.outside[k]));
       written.erase(written.begin() + static_cast<long>(column.outside[k]));
     }
-    out.notes.push_back(countOf(lines.size(), "row", "rows") + " dated outside 1900-2099, so outside " + o.stretch.text() +
-                        ", left out: " + linesList(lines));
+    out.notes.push_back(countOf(lines.size(), "row", "rows") +
+                        " with dates the data file cannot number (before 1900 or after 2099), outside --from/--to, "
+                        "left out: " + linesList(lines));
     if (rows.empty()) throw CsvError(0, 0, {}, "no row has a date of 1900-2099");
   }
 
@@ -216,7 +217,7 @@ std::string datesList(const std::vector<CalendarDate>& dates) {
 
 }  // namespace
 
-std::optional<size_t> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s) {
+std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s) {
   std::vector<WrittenDate> written;
   written.reserve(days.size());
   for (const ImportedDay& d : days) written.push_back(writtenDateOfNumber(dateNumber(d.date, false)));
@@ -224,7 +225,7 @@ std::optional<size_t> firstMisreadYymmdd(const std::vector<ImportedDay>& days, b
   // kept as YYMMDD, so that it goes to CSV and back byte for byte.
   const DatePlacement p = placeDates(written, in2000s);
   for (size_t i = 0; i < days.size(); ++i)
-    if (!p.dates[i] || *p.dates[i] != days[i].date) return i;
+    if (!p.dates[i] || *p.dates[i] != days[i].date) return Misread{i, p.dates[i]};
   return std::nullopt;
 }
 
@@ -299,23 +300,10 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
     for (const ImportedDay& d : out.days) dates.push_back(d.date);
     if (std::string gaps = missingWeekdaysNote(dates); !gaps.empty()) out.notes.push_back({0, std::move(gaps)});
   }
-  // Six-digit numbers that would read back in another century (a history of
-  // the 2000s that never falls back from the 1990s) keep their century.
-  bool century = o.century;
-  if (!century) {
-    if (const std::optional<size_t> misread = firstMisreadYymmdd(out.days, o.in2000s)) {
-      century = true;
-      const ImportedDay& d = out.days[*misread];
-      out.notes.push_back({0, "as YYMMDD numbers the dates would not read back as themselves (" + isoText(d.date) +
-                                  " would be " + valueText(dateNumber(d.date, false)) +
-                                  ", a date of the " + (o.in2000s ? "2000s" : "1900s") + "), so they are written as CYYMMDD numbers (" +
-                                  valueText(dateNumber(d.date, true)) + "), as --century writes them"});
-    }
-  }
   // The days as stored, where they were read.
   for (ImportedDay& d : out.days) {
     const DayRow& v = d.row;
-    d.row = storedDay(dateNumber(d.date, century), v.high, v.low, v.close, v.advances, v.declines);
+    d.row = storedDay(dateNumber(d.date, o.century), v.high, v.low, v.close, v.advances, v.declines);
   }
   out.zeroBreadth = ownBreadth && o.noBreadth && (!pt.has(kAdvances) || !pt.has(kDeclines));
 
@@ -394,7 +382,7 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
     out.warnings.push_back({inBreadth ? 1 : 0, lineName(line) + ": " + bad->what});
   }
 
-  if (!century && out.days.front().date.year < 2000 && out.days.back().date.year >= 2000)
+  if (!o.century && out.days.front().date.year < 2000 && out.days.back().date.year >= 2000)
     out.notes.push_back({0, yymmddAcrossCenturiesNote()});
   return out;
 }

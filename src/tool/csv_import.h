@@ -76,7 +76,11 @@ CsvImport importCsvThroughTable(std::string_view bytes, const CsvImportOptions& 
 // The first of the dates (oldest first) that, numbered YYMMDD, would not
 // read back as itself by the century rule (with `in2000s` as given); nullopt
 // when every one does.
-std::optional<size_t> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s);
+struct Misread {
+  size_t index = 0;
+  std::optional<CalendarDate> readAs;  // nullopt: no date at all
+};
+std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s);
 
 // The note for stretches of more than 4 weekdays without a day between
 // neighbours of `dates` (oldest first), each by its first and last weekday;

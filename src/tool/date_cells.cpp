@@ -160,11 +160,11 @@ std::optional<int> yearOutside(std::string_view cell, const std::string& dateFor
 // Forms of dates seen in downloads that are not read without help, in the
 // order they are offered: day first where dots separate, month first where
 // slashes do.
-constexpr std::array<const char*, 30> kHintForms = {
+constexpr std::array<const char*, 33> kHintForms = {
     "%d.%m.%Y", "%d.%m.%y", "%m/%d/%Y", "%d/%m/%Y",  "%m/%d/%y",   "%d/%m/%y",    "%m-%d-%Y",     "%d-%m-%Y",
     "%m-%d-%y", "%d-%m-%y", "%d-%b-%y", "%d %b %y",  "%b %d, %y",  "%b %d %y",    "%d/%b/%y",     "%b-%d-%Y",
     "%b-%d-%y", "%d. %b %Y", "%d.%b.%Y", "%d.%b %Y", "%Y-%b-%d",   "%Y.%m.%d",    "%Y/%m/%d",     "%d%m%Y",
-    "%m%d%Y",   "%d %B %Y", "%B %d, %Y", "%B %d %Y", "%a, %d %b %Y", "%a %b %d %Y"};
+    "%m%d%Y",   "%d %B %Y", "%B %d, %Y", "%B %d %Y", "%a, %d %b %Y", "%a %b %d %Y", "%A, %B %d, %Y", "%a, %b %d, %Y", "%A %d %B %Y"};
 
 // A --date-format for the message about cell `at`: one that reads the
 // column's first date and that cell, else one that reads the first date.

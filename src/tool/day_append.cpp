@@ -173,7 +173,7 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
     if (misnumbered > 0) {
       if (!summary.empty()) summary += "; ";
       summary += std::to_string(misnumbered) + (misnumbered == 1 ? " new day's date number does" : " new days' date numbers do") +
-                 " not read back as its date after the file's last day";
+                 " not read back as " + (misnumbered == 1 ? "its date" : "their dates") + " after the file's last day";
       if (p.centuries == DatePlacement::Centuries::Assumed && !file.centuryForm)
         summary += std::string(" (the file's six-digit dates are taken as the ") + (p.assumedCentury == 2000 ? "2000s" : "1900s") +
                    (p.assumedCentury == 2000 ? "" : "; if they are of the 2000s, --in-2000s reads them so") + ")";

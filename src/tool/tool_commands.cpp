@@ -17,6 +17,7 @@
 #include "tool/csv_error.h"
 #include "tool/day_append.h"
 #include "tool/history_days.h"
+#include "core/number_format.h"
 
 namespace qv {
 
@@ -109,6 +110,21 @@ void warnOfZeroBreadth(const CsvImport& imported, const std::string& in, const T
                         "(--no-breadth): the breadth indicators (" + breadthIndicators() + ") will read 0");
 }
 
+// Six-digit numbers that would read back in another century (a history of
+// the 2000s that never falls back from the 1990s) would be a silent century
+// in the new file: its dates are numbered CYYMMDD instead, as --century does.
+void keepCenturyWhereNeeded(CsvImport& imported, const ImportRequest& r, const ToolReport& report) {
+  if (r.csv.century) return;
+  const std::optional<Misread> misread = firstMisreadYymmdd(imported.days, r.csv.in2000s);
+  if (!misread) return;
+  for (ImportedDay& d : imported.days) d.row.date = dateNumber(d.date, true);
+  const CalendarDate& d = imported.days[misread->index].date;
+  say(report.note, outputName(r.out) + ": the dates are written as CYYMMDD numbers (" + isoText(d) + " as " +
+                       valueText(dateNumber(d, true)) + ", as --century writes them): as YYMMDD numbers they would not "
+                       "read back as themselves (" + valueText(dateNumber(d, false)) + " reads as " +
+                       (misread->readAs ? isoText(*misread->readAs) : std::string("no date")) + ")");
+}
+
 void refuseIfUnused(bool given, const std::string& in, const char* option, const char* why) {
   if (given) throw ToolUsageError(inputName(in) + " is a data file; " + option + " " + why);
 }
@@ -142,8 +158,9 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
     first = slice.first;
     last = slice.last;
   } else {
-    const CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
+    CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
     warnOfZeroBreadth(imported, r.in, report);
+    keepCenturyWhereNeeded(imported, r, report);
     out = encodeDataFileBytes(imported.days, [](const ImportedDay& d) -> const DayRow& { return d.row; });
     days = imported.days.size();
     repeated = repeatedText(imported.repeatedLines);
