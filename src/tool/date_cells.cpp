@@ -2,6 +2,12 @@
 // 10.01.1986) are month-first or day-first; a single cell may not tell, but
 // a column of daily dates nearly always has a day above 12 somewhere, and
 // the form that fits every cell is taken. When both fit, the user is asked.
+// date::parse keeps a seconds field that the date-only forms never set;
+// optimising compilers then see it as maybe used uninitialised inside
+// <chrono> (a false alarm), so the warning is off for this file alone.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "tool/date_cells.h"
 
 #include <date/date.h>
