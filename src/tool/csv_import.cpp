@@ -116,7 +116,7 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
     if (rows[i].cells[kDate].empty()) throw CsvError(rows[i].line, dateColumn, "date", "empty");
     cells[i] = DateCell{rows[i].line, dateColumn, rows[i].cells[kDate]};
   }
-  DateColumn column = readDateColumn(cells, o.dateFormat, {o.stretch.from.has_value(), o.stretch.to.has_value()});
+  DateColumn column = readDateColumn(cells, o.dateFormat, {o.stretch.from.has_value(), o.stretch.to.has_value()}, o.dateFormatOption);
   if (!column.readAs.empty()) out.notes.push_back("dates read as " + column.readAs);
   std::vector<WrittenDate>& written = column.dates;
   if (!column.outside.empty()) {
@@ -148,7 +148,7 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
     while (written[i].kind != WrittenDate::Kind::TwoDigitYear) ++i;
     throw CsvError(rows[i].line, dateColumn, "date",
                    quotedCell(rows[i].cells[kDate]) +
-                       " is a six-digit date, which carries no century, so --sort cannot place it among the "
+                       " carries no century (a six-digit date, or a two-digit year), so --sort cannot place it among the "
                        "others: write the dates with four-digit years (YYYY-MM-DD, YYYYMMDD) or as CYYMMDD");
   }
   switch (placed.centuries) {
@@ -316,6 +316,7 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
     bo.layout.columns.clear();
     // The breadth file's dates are read in their own form.
     bo.dateFormat = o.breadthDateFormat;
+    if (!bo.dateFormat.empty()) bo.dateFormatOption = "--breadth-date-format";
     const auto readBreadth = [&] {
       return readFile(*breadth, bo, {true, false, false, false, true, true}, {true, false, false, false, true, true}, plainRows);
     };

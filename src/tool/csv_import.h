@@ -27,6 +27,7 @@ struct CsvImportOptions {
   CsvLayoutOptions layout;    // separator, --columns, --column
   std::string dateFormat;     // --date-format; empty: the forms read without help
   std::string breadthDateFormat;  // --breadth-date-format: the breadth file's; empty: its own forms
+  const char* dateFormatOption = "--date-format";  // the option dateFormat came from, for messages
   DayStretch stretch;         // keep only the days of this stretch
 };
 

@@ -207,7 +207,8 @@ bool leftOutside(const DateCell& c, const std::string& dateFormat, OutsideYears 
 
 }  // namespace
 
-DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& dateFormat, OutsideYears skip) {
+DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& dateFormat, OutsideYears skip,
+                          const char* option) {
   DateColumn out;
   out.dates.resize(cells.size());
   if (!dateFormat.empty()) {
@@ -218,7 +219,12 @@ DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& da
         out.outside.push_back(i);
         continue;
       }
-      notADate(cells[i], " of 1900-2099 in the form --date-format '" + dateFormat + "'");
+      std::string hint = formatHint(cells, i);
+      // A hint of the form given, or of none, says nothing new.
+      if (hint.find("'" + dateFormat + "'") != std::string::npos || hint.starts_with(" (")) hint.clear();
+      if (writtenDateOfText(withoutTimeOfDay(cells.front().text)).kind != WrittenDate::Kind::NotADate)
+        hint = "; the file's first date, " + quotedCell(cells.front().text) + ", is read without --date-format";
+      notADate(cells[i], " of 1900-2099 in the form " + std::string(option) + " '" + dateFormat + "'" + hint);
     }
     return out;
   }

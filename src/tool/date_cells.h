@@ -37,6 +37,8 @@ struct OutsideYears {
 // column's form (and not left out), or where month-first and day-first both
 // fit every cell. Its hint is a --date-format that reads the column's first
 // date, where one of the usual forms does.
-DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& dateFormat, OutsideYears skip = {});
+// `option` names the option that gave dateFormat, for the messages.
+DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& dateFormat, OutsideYears skip = {},
+                          const char* option = "--date-format");
 
 }  // namespace qv

@@ -131,7 +131,7 @@ TEST(DownloadShapes, EachImportsNumberForNumberOrSaysWhatToDo) {
        sampleDays("1986-01-10", "1986-01-24")},
       {"--breadth-date-format is the breadth file's",
        {"import", "--breadth", "@breadth_iso.csv", "--breadth-date-format", "%m/%d/%Y", "@prices_us.csv", "OUT"},
-       kExitBadInput, {"breadth_iso.csv: line 2, column 1 (date): \"1986-01-10\" is not a date of 1900-2099 in the form --date-format '%m/%d/%Y'"}},
+       kExitBadInput, {"breadth_iso.csv: line 2, column 1 (date): \"1986-01-10\" is not a date of 1900-2099 in the form --breadth-date-format '%m/%d/%Y'"}},
       {"a history of 2035 keeps its century", {"import", "@history_2035.csv", "OUT"}, kExitDone,
        {"the dates are written as CYYMMDD numbers (2035-12-14 as 1351214", "351214 reads as 1935-12-14"},
        sampleDays("1987-12-14", "1987-12-31", 48)},
