@@ -123,10 +123,19 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
     // Days the data file cannot number, before --from or after --to: left out.
     std::vector<int> lines;
     for (const size_t i : column.outside) lines.push_back(rows[i].line);
-    for (size_t k = column.outside.size(); k-- > 0;) {
-      rows.erase(rows.begin() + static_cast<long>(column.outside[k]));
-      written.erase(written.begin() + static_cast<long>(column.outside[k]));
+    // One pass keeps the others in their order (`outside` rises).
+    size_t kept = 0, next = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (next < column.outside.size() && column.outside[next] == i) {
+        ++next;
+        continue;
+      }
+      rows[kept] = rows[i];
+      written[kept] = written[i];
+      ++kept;
     }
+    rows.resize(kept);
+    written.resize(kept);
     out.notes.push_back(countOf(lines.size(), "row", "rows") +
                         " with dates the data file cannot number (before 1900 or after 2099), outside --from/--to, "
                         "left out: " + linesList(lines));

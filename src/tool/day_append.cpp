@@ -144,12 +144,15 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
       if (!unplaced && readBack == addedFrom[k]->date) continue;
       std::string why = isoText(addedFrom[k]->date) + placed(o.unit, addedFrom[k]->line) + " would be written " +
                         valueText(added[k].date) + ", which ";
-      if (readBack && !(last < *readBack))
+      if (unplaced)
+        why += "would leave the file's six-digit dates without a sure century (" + disorderText(after, written, dayName, false) +
+               "; --century numbers the new days CYYMMDD)";
+      else if (readBack && !(last < *readBack))
         why += "does not rise above the number of the file's last day, " + lastText;
       else if (readBack)
         why += "reads back among the file's dates as " + isoText(*readBack);
       else
-        why += "the file's dates cannot place after its last day, " + lastText;
+        why += "names no date after the file's last day, " + lastText;
       listUpTo(conflicts, std::move(why), conflictCount);
       ++misnumbered;
     }
