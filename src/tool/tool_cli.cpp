@@ -159,7 +159,7 @@ CsvImportOptions csvOptions(const Given& g) {
   }
   if (const auto v = g.last("--breadth-date-format")) {
     if (v->empty()) throw ToolUsageError("--breadth-date-format takes a form such as '%Y-%m-%d'");
-    if (!g.has("--breadth")) throw ToolUsageError("--breadth-date-format is the form of the --breadth file's dates");
+    if (!g.has("--breadth")) throw ToolUsageError("--breadth-date-format gives the form of the --breadth file's dates, and no --breadth is given");
     o.breadthDateFormat = *v;
   }
   o.stretch = stretchOption(g);
