@@ -65,9 +65,9 @@ Reading the CSV file:
   weekdays without a day are noted. A date of up to six digits (YYMMDD), or
   with a two-digit year, carries no century: the dates rise, so where they
   fall back (991231, then 103) the 2000s begin; without such a turn they are
-  of the 1900s (--in-2000s: of the 2000s). Dates that as YYMMDD numbers
-  would read back in another century (a history of 2034) are written as
-  CYYMMDD, with a note, as --century writes them.
+  of the 1900s (--in-2000s: of the 2000s). import writes dates that as
+  YYMMDD numbers would read back in another century (a history of 2034)
+  as CYYMMDD, with a note, as --century writes them.
   Implausible rows (low above high, a close outside the day's range, a price
   not above 0, a negative or fractional count of issues) are warned of with
   their line; --strict refuses them. Any other fault is reported with its

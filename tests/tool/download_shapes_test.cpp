@@ -243,6 +243,23 @@ TEST(DownloadShapes, AHistoryOf2035AndItsNextMonth) {
   EXPECT_EQ(exported(dir, old, {"--in-2000s"}), both);
 }
 
+// A stretch of a data file is copied byte for byte; where its YYMMDD
+// numbers would, on their own, read as another century, the copy says so.
+TEST(DownloadShapes, AStretchThatWouldReadBackInAnotherCenturyIsWarnedOf) {
+  TempDir dir;
+  writeBytes(dir.file("turn.csv"), "date,high,low,close,advances,declines\n1999-12-30,3,1,2,5,6\n1999-12-31,3,1,2,5,6\n"
+                                   "2000-01-03,3,1,2,5,6\n2000-01-04,3,1,2,5,6\n");
+  ASSERT_EQ(tool({"import", "-q", dir.file("turn.csv"), dir.file("TURN.PRN")}).status, kExitDone);
+  EXPECT_TRUE(contains(readBytes(dir.file("TURN.PRN")), " 103 \r\n")) << "a history that turns keeps YYMMDD";
+  const ToolRun slice = tool({"import", "--from", "2000-01-01", dir.file("TURN.PRN"), dir.file("Y2K.PRN")});
+  EXPECT_EQ(slice.status, kExitDone) << slice.err;
+  EXPECT_TRUE(contains(slice.err, "warning: " + dir.file("TURN.PRN") + ": day 3 keeps its number 103, which the new file "
+                                  "alone reads as 1900-01-03, not 2000-01-03"))
+      << slice.err;
+  const std::string turn = readBytes(dir.file("TURN.PRN"));
+  EXPECT_EQ(readBytes(dir.file("Y2K.PRN")), turn.substr(turn.find(" 103 \r\n"))) << "copied as it stands";
+}
+
 // The new days of an append are read as import reads them: a repeated row
 // is counted in the closing line, and a week missing after the file's last
 // day is noted.
