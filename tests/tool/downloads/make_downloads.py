@@ -131,3 +131,10 @@ write("prices_only.csv", "Date,Open,High,Low,Close,Volume\n" + "".join(
 write("long_dates.csv", "Date,High,Low,Close,Advances,Declines\n" + "".join(
     '"{:%A, %B} {}, {:%Y}",{high},{low},{close},{advances},{declines}\n'.format(r["day"], r["day"].day, r["day"], **r)
     for r in rows("1986-01-10", "1986-01-24")))
+
+# DDMMYYYY dates without separators, in the prices and the breadth file:
+# --date-format given for the prices reads the breadth file too.
+write("prices_ddmmyyyy.csv", "Date,High,Low,Close\n" + "".join(
+    "{:%d%m%Y},{high},{low},{close}\n".format(r["day"], **r) for r in rows("1986-01-10", "1986-01-24")))
+write("breadth_ddmmyyyy.csv", "Date,Adv,Decl\n" + "".join(
+    "{:%d%m%Y},{advances},{declines}\n".format(r["day"], **r) for r in rows("1986-01-10", "1986-01-24")))
