@@ -5,7 +5,9 @@
 #
 # One case per command: `options` lists its options; an option that takes a
 # value also goes in `valued`, and in `file_valued` when that value is a
-# file name (completed as one; other values are left to the user).
+# file name (completed as one). The separators are offered after
+# --separator, the indicator numbers of the chart menu as the first word
+# after series and chart; other values are left to the user.
 
 _quorvante_tool_files()
 {
@@ -39,8 +41,10 @@ _quorvante_tool()
     # What import and append read from a CSV file; series and chart share
     # the chart's answers, set-up and days.
     local csv="--separator --decimal-comma --columns --column --date-format"
-    csv+=" --breadth --no-breadth --sort --in-2000s --strict --century"
-    local csv_valued="--separator --columns --column --date-format --breadth"
+    csv+=" --breadth --breadth-date-format --no-breadth --sort --in-2000s --strict --century"
+    local csv_valued="--separator --columns --column --date-format --breadth --breadth-date-format"
+    # The indicators of the chart menu (19 and 25 are not on it).
+    local indicators="1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 20 21 22 23 24 26 27"
     local chart="--answers --answer --average --centre --envelope --days-back"
     chart+=" --from --to --list --ratio-adjusted --start"
     local chart_valued="--answers --answer --average --envelope --days-back"
@@ -99,7 +103,27 @@ _quorvante_tool()
         _quorvante_tool_files
         return
     fi
+    if [[ $prev == --separator ]]; then
+        COMPREPLY=($(compgen -W ", comma semicolon tab" -- "$cur"))
+        return
+    fi
     [[ " $valued " == *" $prev "* ]] && return
+
+    # series and chart: the indicator number comes before the data file.
+    if [[ ${words[1]} == series || ${words[1]} == chart ]] && [[ $cur != -* ]]; then
+        local numbered=""
+        for ((i = 2; i < cword; i++)); do
+            if [[ ${words[i]} == -* ]]; then
+                [[ " $valued " == *" ${words[i]} "* ]] && ((i++))
+            else
+                numbered=yes
+            fi
+        done
+        if [[ -z $numbered ]]; then
+            COMPREPLY=($(compgen -W "$indicators" -- "$cur"))
+            return
+        fi
+    fi
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

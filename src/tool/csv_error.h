@@ -38,9 +38,30 @@ class CsvError : public std::runtime_error {
   int file_ = 0;
 };
 
-// A cell as a message quotes it: "1,53O.96", cut after 40 bytes with "...".
+// Text from a file as a message shows it: control bytes escaped (\x00), so
+// none can cut the message short or reach the terminal.
+inline std::string escapedText(std::string_view s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A cell as a message quotes it: "1,53O.96", cut after 40 bytes (and not
+// inside a UTF-8 character) with "...".
 inline std::string quotedCell(std::string_view s) {
-  return "\"" + std::string(s.substr(0, 40)) + (s.size() > 40 ? "..." : "") + "\"";
+  size_t keep = s.size() > 40 ? 40 : s.size();
+  while (keep < s.size() && keep > 0 && (static_cast<unsigned char>(s[keep]) & 0xC0) == 0x80) --keep;
+  return "\"" + escapedText(s.substr(0, keep)) + (keep < s.size() ? "..." : "") + "\"";
 }
 
 }  // namespace qv

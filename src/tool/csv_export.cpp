@@ -108,7 +108,24 @@ HistoryOutput sliceDataFile(const HistoryDays& h, const DayStretch& stretch) {
   Chosen c = choose(h, stretch);
   const size_t start = c.first == 0 ? 0 : h.file.dayEnds[c.first - 1];
   const size_t end = h.file.dayEnds[c.last];
+  const size_t first = c.first, last = c.last;
   HistoryOutput out = outputOf(h, std::move(c));
+  // The days keep their numbers; where those carry no century, the shorter
+  // file may place them otherwise than the whole one did (the 2000s days of
+  // a history that turns into them, on their own, read as the 1900s).
+  const std::vector<WrittenDate> written(h.written.begin() + static_cast<long>(first),
+                                         h.written.begin() + static_cast<long>(last) + 1);
+  const DatePlacement alone = placeDates(written, false);
+  for (size_t i = first; i <= last; ++i) {
+    const std::optional<CalendarDate>& was = h.placed.dates[i];
+    const std::optional<CalendarDate>& now = alone.dates[i - first];
+    if (!was || now == was) continue;
+    out.warnings.push_back(dayName(i) + " keeps its number " + valueText(h.file.days[i].date) + ", which the new file alone " +
+                           (now ? "reads as " + isoText(*now) : std::string("cannot place")) + ", not " + isoText(*was) +
+                           ": read it with --in-2000s, or import the days from a CSV export (export, then import) to "
+                           "number them CYYMMDD");
+    break;
+  }
   out.bytes.reserve(end - start + 1);
   out.bytes.assign(h.data.substr(start, end - start));
   out.bytes += kEndOfDataMark;

@@ -14,6 +14,8 @@
 #include "tool/date_placement.h"
 #include "tool/plain_csv.h"
 #include "tool/plausible_day.h"
+#include "tool/text_encoding.h"
+#include "core/number_format.h"
 
 namespace qv {
 
@@ -40,8 +42,13 @@ std::string linesList(const std::vector<int>& lines) {
 struct ReadFile {
   std::vector<ImportedDay> days;  // oldest first
   std::vector<std::string> notes;
+  std::vector<int> repeated;  // lines of rows the same as the one before them, skipped
   CsvTable table;
 };
+
+bool sameValues(const DayRow& a, const DayRow& b) {
+  return a.high == b.high && a.low == b.low && a.close == b.close && a.advances == b.advances && a.declines == b.declines;
+}
 
 float cellValue(const CsvRow& row, Field f, int column, const CsvImportOptions& o) {
   const std::string_view text = row.cells[f];
@@ -109,9 +116,31 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
     if (rows[i].cells[kDate].empty()) throw CsvError(rows[i].line, dateColumn, "date", "empty");
     cells[i] = DateCell{rows[i].line, dateColumn, rows[i].cells[kDate]};
   }
-  DateColumn column = readDateColumn(cells, o.dateFormat);
+  DateColumn column = readDateColumn(cells, o.dateFormat, {o.stretch.from.has_value(), o.stretch.to.has_value()}, o.dateFormatOption);
   if (!column.readAs.empty()) out.notes.push_back("dates read as " + column.readAs);
   std::vector<WrittenDate>& written = column.dates;
+  if (!column.outside.empty()) {
+    // Days the data file cannot number, before --from or after --to: left out.
+    std::vector<int> lines;
+    for (const size_t i : column.outside) lines.push_back(rows[i].line);
+    // One pass keeps the others in their order (`outside` rises).
+    size_t kept = 0, next = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (next < column.outside.size() && column.outside[next] == i) {
+        ++next;
+        continue;
+      }
+      rows[kept] = rows[i];
+      written[kept] = written[i];
+      ++kept;
+    }
+    rows.resize(kept);
+    written.resize(kept);
+    out.notes.push_back(countOf(lines.size(), "row", "rows") +
+                        " with dates the data file cannot number (before 1900 or after 2099), outside --from/--to, "
+                        "left out: " + linesList(lines));
+    if (rows.empty()) throw CsvError(0, 0, {}, "no row has a date of 1900-2099");
+  }
 
   if (!o.sort && newestFirst(written)) {
     std::reverse(rows.begin(), rows.end());
@@ -128,7 +157,7 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
     while (written[i].kind != WrittenDate::Kind::TwoDigitYear) ++i;
     throw CsvError(rows[i].line, dateColumn, "date",
                    quotedCell(rows[i].cells[kDate]) +
-                       " is a six-digit date, which carries no century, so --sort cannot place it among the "
+                       " carries no century (a six-digit date, or a two-digit year), so --sort cannot place it among the "
                        "others: write the dates with four-digit years (YYYY-MM-DD, YYYYMMDD) or as CYYMMDD");
   }
   switch (placed.centuries) {
@@ -158,21 +187,32 @@ ReadFile readFile(std::string_view bytes, const CsvImportOptions& o, std::array<
   }
 
   if (o.sort) std::stable_sort(out.days.begin(), out.days.end(), [](const ImportedDay& a, const ImportedDay& b) { return a.date < b.date; });
-  for (size_t i = 1; i < out.days.size(); ++i) {
-    const ImportedDay& prev = out.days[i - 1];
-    const ImportedDay& d = out.days[i];
-    if (d.date == prev.date) {
+  size_t kept = 0;
+  for (size_t i = 0; i < out.days.size(); ++i) {
+    ImportedDay& d = out.days[i];
+    if (kept > 0) {
+      ImportedDay& prev = out.days[kept - 1];
       // After a sort or a reversal, name the later line, as the file's order would.
-      const ImportedDay& later = d.line > prev.line ? d : prev;
-      const ImportedDay& earlier = d.line > prev.line ? prev : d;
-      throw CsvError(later.line, dateColumn, "date",
-                     isoText(later.date) + " is the date of line " + std::to_string(earlier.line) + " too");
+      const int later = std::max(d.line, prev.line), earlier = std::min(d.line, prev.line);
+      if (d.date == prev.date && sameValues(d.row, prev.row)) {
+        // A row downloaded twice: the first of the two stays.
+        out.repeated.push_back(later);
+        prev.line = earlier;
+        continue;
+      }
+      if (d.date == prev.date)
+        throw CsvError(later, dateColumn, "date",
+                       isoText(d.date) + " is the date of line " + std::to_string(earlier) + " too, with other values");
+      if (d.date < prev.date)
+        throw CsvError(d.line, dateColumn, "date",
+                       isoText(d.date) + " comes after " + isoText(prev.date) + " of line " + std::to_string(prev.line) +
+                           ": the rows must run oldest first or newest first throughout (--sort orders them)");
     }
-    if (d.date < prev.date)
-      throw CsvError(d.line, dateColumn, "date",
-                     isoText(d.date) + " comes after " + isoText(prev.date) + " of line " + std::to_string(prev.line) +
-                         ": the rows must run oldest first or newest first throughout (--sort orders them)");
+    if (kept != i) out.days[kept] = d;
+    ++kept;
   }
+  out.days.resize(kept);
+  std::sort(out.repeated.begin(), out.repeated.end());
   return out;
 }
 
@@ -186,6 +226,39 @@ std::string datesList(const std::vector<CalendarDate>& dates) {
 
 }  // namespace
 
+std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s) {
+  std::vector<WrittenDate> written;
+  written.reserve(days.size());
+  for (const ImportedDay& d : days) written.push_back(writtenDateOfNumber(dateNumber(d.date, false)));
+  // A doubtful turn still places every day (export warns of it): the file is
+  // kept as YYMMDD, so that it goes to CSV and back byte for byte.
+  const DatePlacement p = placeDates(written, in2000s);
+  for (size_t i = 0; i < days.size(); ++i)
+    if (!p.dates[i] || *p.dates[i] != days[i].date) return Misread{i, p.dates[i]};
+  return std::nullopt;
+}
+
+std::string missingWeekdaysNote(std::span<const CalendarDate> dates) {
+  constexpr int kLongerThan = 4;
+  constexpr size_t kListedGaps = 5;
+  std::string list;
+  size_t count = 0;
+  for (size_t i = 1; i < dates.size(); ++i) {
+    const int missing = weekdaysBetween(dates[i - 1], dates[i]);
+    if (missing <= kLongerThan) continue;
+    if (count++ >= kListedGaps) continue;
+    // The first and the last weekday without a day.
+    CalendarDate first = addDays(dates[i - 1], 1), last = addDays(dates[i], -1);
+    while (weekdaysBetween(addDays(first, -1), addDays(first, 1)) == 0) first = addDays(first, 1);
+    while (weekdaysBetween(addDays(last, -1), addDays(last, 1)) == 0) last = addDays(last, -1);
+    list += (list.empty() ? "" : ", ") + isoText(first) + " .. " + isoText(last) + " (" + std::to_string(missing) + ")";
+  }
+  if (count == 0) return {};
+  if (count > kListedGaps) list += " and " + std::to_string(count - kListedGaps) + " more";
+  return std::string(count == 1 ? "a stretch" : std::to_string(count) + " stretches") +
+         " of more than 4 weekdays without a day (longer than holidays): " + list;
+}
+
 std::string yymmddAcrossCenturiesNote() {
   return "the dates run into the 2000s and are written as YYMMDD numbers, which no longer rise with the dates "
          "(2000-01-03 is 103); --century writes CYYMMDD numbers that do";
@@ -195,6 +268,25 @@ namespace {
 
 CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, std::optional<std::string_view> breadth,
                            bool plainRows) {
+  CsvImport out;
+  // UTF-16 files are read as the same text in UTF-8, kept here while read.
+  const std::optional<Utf8Text> text = utf16AsUtf8(bytes);
+  if (text) {
+    bytes = text->text;
+    out.notes.push_back({0, std::string("read as ") + text->encoding + " text"});
+  }
+  std::optional<Utf8Text> breadthText;
+  if (breadth) {
+    try {
+      breadthText = utf16AsUtf8(*breadth);
+    } catch (CsvError& e) {
+      throw e.inFile(1);
+    }
+    if (breadthText) {
+      breadth = breadthText->text;
+      out.notes.push_back({1, std::string("read as ") + breadthText->encoding + " text"});
+    }
+  }
   const bool ownBreadth = !breadth;
   const bool breadthNeeded = ownBreadth && !o.noBreadth;
   CsvImportOptions po = o;
@@ -202,8 +294,8 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
   // With --no-breadth a breadth column the file has is still read.
   ReadFile prices = readFile(bytes, po, {true, true, true, true, breadthNeeded, breadthNeeded},
                              {true, true, true, true, ownBreadth, ownBreadth}, plainRows);
-  CsvImport out;
   for (std::string& n : prices.notes) out.notes.push_back({0, std::move(n)});
+  out.repeatedLines = std::move(prices.repeated);
   const CsvTable& pt = prices.table;
 
   const CalendarDate firstDay = prices.days.front().date, lastDay = prices.days.back().date;
@@ -211,11 +303,18 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
   if (o.stretch.any()) std::erase_if(out.days, [&](const ImportedDay& d) { return !o.stretch.holds(d.date); });
   if (out.days.empty())
     throw CsvError(0, 0, {}, "no day " + o.stretch.text() + ": the file runs from " + isoText(firstDay) + " to " + isoText(lastDay));
+  {
+    std::vector<CalendarDate> dates;
+    dates.reserve(out.days.size());
+    for (const ImportedDay& d : out.days) dates.push_back(d.date);
+    if (std::string gaps = missingWeekdaysNote(dates); !gaps.empty()) out.notes.push_back({0, std::move(gaps)});
+  }
   // The days as stored, where they were read.
   for (ImportedDay& d : out.days) {
     const DayRow& v = d.row;
     d.row = storedDay(dateNumber(d.date, o.century), v.high, v.low, v.close, v.advances, v.declines);
   }
+  out.zeroBreadth = ownBreadth && o.noBreadth && (!pt.has(kAdvances) || !pt.has(kDeclines));
 
   bool breadthChecked = ownBreadth && (pt.has(kAdvances) || pt.has(kDeclines));
   if (breadth) {
@@ -224,13 +323,34 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
     bo.layout.columnHeaders[kDate] = bo.layout.columnHeaders[kHigh] = bo.layout.columnHeaders[kLow] =
         bo.layout.columnHeaders[kClose] = "";
     bo.layout.columns.clear();
+    // The breadth file's dates are read in their own form.
+    bo.dateFormat = o.breadthDateFormat;
+    if (!bo.dateFormat.empty()) bo.dateFormatOption = "--breadth-date-format";
+    const auto readBreadth = [&] {
+      return readFile(*breadth, bo, {true, false, false, false, true, true}, {true, false, false, false, true, true}, plainRows);
+    };
     ReadFile b;
     try {
-      b = readFile(*breadth, bo, {true, false, false, false, true, true}, {true, false, false, false, true, true}, plainRows);
+      try {
+        b = readBreadth();
+      } catch (CsvError&) {
+        // As before it had a form of its own, --date-format may be the breadth file's too.
+        if (!o.breadthDateFormat.empty() || o.dateFormat.empty()) throw;
+        bo.dateFormat = o.dateFormat;
+        try {
+          b = readBreadth();
+        } catch (CsvError&) {
+          bo.dateFormat.clear();
+          b = readBreadth();  // the error of its own form
+        }
+        b.notes.push_back("dates read in the form --date-format '" + o.dateFormat + "' gives (--breadth-date-format gives this file's own)");
+      }
     } catch (CsvError& e) {
       throw e.inFile(1);
     }
     for (std::string& n : b.notes) out.notes.push_back({1, std::move(n)});
+    if (!b.repeated.empty())
+      out.notes.push_back({1, countOf(b.repeated.size(), "row", "rows") + " the same as the one before skipped: " + linesList(b.repeated)});
     std::map<CalendarDate, const ImportedDay*> byDate;
     for (const ImportedDay& d : b.days) byDate.emplace(d.date, &d);
     std::vector<CalendarDate> missing;

@@ -5,6 +5,7 @@
 // implausible rows reported. Pure: bytes in, days and messages out.
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ struct CsvImportOptions {
   bool in2000s = false;       // six-digit dates that never fall back are of the 2000s
   CsvLayoutOptions layout;    // separator, --columns, --column
   std::string dateFormat;     // --date-format; empty: the forms read without help
+  std::string breadthDateFormat;  // --breadth-date-format: the breadth file's; empty: its own forms
+  const char* dateFormatOption = "--date-format";  // the option dateFormat came from, for messages
   DayStretch stretch;         // keep only the days of this stretch
 };
 
@@ -55,6 +58,8 @@ struct ImportMessage {
 
 struct CsvImport {
   std::vector<ImportedDay> days;  // oldest first, at least one
+  std::vector<int> repeatedLines;  // rows the same as the one before them, skipped
+  bool zeroBreadth = false;        // advances and declines written as 0 (--no-breadth, no breadth columns)
   std::vector<ImportMessage> notes;     // what was inferred or skipped
   std::vector<ImportMessage> warnings;  // implausible rows (without --strict)
 };
@@ -68,6 +73,20 @@ CsvImport importCsv(std::string_view bytes, const CsvImportOptions& options,
 // one pass of plain rows (plain_csv.h): what that pass is checked against.
 CsvImport importCsvThroughTable(std::string_view bytes, const CsvImportOptions& options,
                                 std::optional<std::string_view> breadth = std::nullopt);
+
+// The first of the dates (oldest first) that, numbered YYMMDD, would not
+// read back as itself by the century rule (with `in2000s` as given); nullopt
+// when every one does.
+struct Misread {
+  size_t index = 0;
+  std::optional<CalendarDate> readAs;  // nullopt: no date at all
+};
+std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s);
+
+// The note for stretches of more than 4 weekdays without a day between
+// neighbours of `dates` (oldest first), each by its first and last weekday;
+// empty when there is none.
+std::string missingWeekdaysNote(std::span<const CalendarDate> dates);
 
 // The note for days numbered YYMMDD from the 1900s into the 2000s, whose
 // numbers then no longer rise (991231, then 103).

@@ -5,6 +5,7 @@
 #include "tool/csv_table.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "tool/csv_error.h"
@@ -54,7 +55,7 @@ bool looksLikeData(const std::vector<std::string>& fields) {
 
 std::string listOfNames(const std::vector<std::string>& names) {
   std::string s;
-  for (size_t i = 0; i < names.size() && i < 12; ++i) s += (i > 0 ? ", \"" : "\"") + names[i] + "\"";
+  for (size_t i = 0; i < names.size() && i < 12; ++i) s += (i > 0 ? ", \"" : "\"") + escapedText(names[i]) + "\"";
   if (names.size() > 12) s += ", ...";
   return s;
 }
@@ -83,7 +84,7 @@ Layout layoutOf(const std::vector<std::string>& names, int line, const CsvLayout
       }
     if (l.column[static_cast<size_t>(f)] < 0)
       throw CsvError(line, 0, {},
-                     "no column is named \"" + want + "\" (--column " + kFieldNames[static_cast<size_t>(f)] +
+                     "no column is named \"" + escapedText(want) + "\" (--column " + kFieldNames[static_cast<size_t>(f)] +
                          "=" + want + "); the columns are " + listOfNames(names));
   }
   for (size_t i = 0; i < names.size(); ++i) {
@@ -94,7 +95,7 @@ Layout layoutOf(const std::vector<std::string>& names, int line, const CsvLayout
     if (l.column[*f] >= 0)
       throw CsvError(line, fromOption ? 0 : c + 1, fromOption ? std::string() : names[i],
                      std::string("a second ") + kFieldNames[*f] + " column (the first is column " +
-                         std::to_string(l.column[*f] + 1) + ", \"" + l.header[*f] + "\"); --column " +
+                         std::to_string(l.column[*f] + 1) + ", \"" + escapedText(l.header[*f]) + "\"); --column " +
                          kFieldNames[*f] + "=NAME chooses one");
     l.column[*f] = c;
     l.header[*f] = names[i];
@@ -102,14 +103,88 @@ Layout layoutOf(const std::vector<std::string>& names, int line, const CsvLayout
   return l;
 }
 
-// A name among the columns that may be meant for the missing field.
-std::string likelyColumn(Field f, const std::vector<std::string>& names) {
-  if (f != kClose) return {};
-  for (const std::string& n : names) {
-    const std::string k = headerKey(n);
-    if (k == "price" || k == "last" || k == "lastprice" || k == "value" || k == "index") return n;
+// Column names, as headerKey gives them, that downloads use for a field in
+// words that are not taken without --column: the close as "Price", and the
+// usual names in German, French, Spanish, Italian and Dutch (letters outside
+// a-z drop out of a key: "Höchst" is "hchst").
+constexpr std::array<std::string_view, 9> kLikelyDates = {"datum", "fecha", "data", "dato", "tag", "jour", "time", "period", "session"};
+constexpr std::array<std::string_view, 12> kLikelyHighs = {"hoch", "hchst", "hoechst", "tageshoch", "plushaut", "haut",
+                                                          "mximo", "maximo", "massimo", "max", "hoog", "maximum"};
+constexpr std::array<std::string_view, 12> kLikelyLows = {"tief", "tiefst", "tagestief", "plusbas", "bas", "mnimo",
+                                                         "minimo", "min", "laag", "minimum", "tiefstkurs", "low1"};
+constexpr std::array<std::string_view, 16> kLikelyCloses = {"price", "last", "lastprice", "value", "index", "schluss",
+                                                           "schlusskurs", "letzter", "kurs", "clture", "cloture",
+                                                           "dernier", "cierre", "ltimo", "chiusura", "slot"};
+constexpr std::array<std::string_view, 6> kLikelyAdvances = {"gestiegen", "steigend", "hausses", "alzas", "rialzi", "stijgers"};
+constexpr std::array<std::string_view, 6> kLikelyDeclines = {"gefallen", "fallend", "baisses", "bajas", "ribassi", "dalers"};
+
+template <size_t N>
+bool likelyName(const std::string& key, const std::array<std::string_view, N>& names) {
+  return std::find(names.begin(), names.end(), key) != names.end();
+}
+
+// A name among the columns that may be meant for the missing field, and
+// not taken by another field.
+std::string likelyColumn(Field f, const std::vector<std::string>& names, const Layout& l) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (std::find(l.column.begin(), l.column.end(), static_cast<int>(i)) != l.column.end()) continue;
+    const std::string k = headerKey(names[i]);
+    const bool likely = f == kDate       ? likelyName(k, kLikelyDates)
+                        : f == kHigh     ? likelyName(k, kLikelyHighs)
+                        : f == kLow      ? likelyName(k, kLikelyLows)
+                        : f == kClose    ? likelyName(k, kLikelyCloses)
+                        : f == kAdvances ? likelyName(k, kLikelyAdvances)
+                                         : likelyName(k, kLikelyDeclines);
+    if (likely) return names[i];
   }
   return {};
+}
+
+// "--column close=Schluss", or with NAME where no column looks like the field's.
+std::string columnOption(Field f, const std::string& likely) {
+  const std::string value = std::string(kFieldNames[static_cast<size_t>(f)]) + "=" + (likely.empty() ? "NAME" : escapedText(likely));
+  // A name with blanks or other characters a shell takes apart is quoted.
+  const bool plain = std::all_of(likely.begin(), likely.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+  });
+  return "--column " + (plain ? value : "'" + value + "'");
+}
+
+// The message for a header (or a --columns list) without a column for each
+// of `missing`: all of them named at once, each with the --column that maps it.
+std::string missingColumnsText(const std::vector<Field>& missing, const std::vector<std::string>& names, const Layout& l,
+                               bool named, char separator) {
+  const std::string where = named ? "the header" : "--columns";
+  std::string what;
+  bool breadth = false;
+  if (missing.size() == 1) {
+    const Field field = missing.front();
+    what = where + " has no \"" + kFieldNames[static_cast<size_t>(field)] + "\" column (nor " +
+           std::string(otherSpellings(field)) + ")";
+    const std::string likely = likelyColumn(field, names, l);
+    breadth = field == kAdvances || field == kDeclines;
+    if (!likely.empty())
+      what += "; if \"" + escapedText(likely) + "\" is the " + kFieldNames[static_cast<size_t>(field)] + ", give " +
+              columnOption(field, likely);
+    else if (breadth)
+      what += "; --breadth FILE takes the breadth from a file of its own, --no-breadth writes 0";
+    else if (named)
+      what += "; " + columnOption(field, {}) + " names its column";
+  } else {
+    what = where + " has no ";
+    for (size_t i = 0; i < missing.size(); ++i) {
+      if (i > 0) what += i + 1 == missing.size() ? " or " : ", ";
+      what += "\"" + std::string(kFieldNames[static_cast<size_t>(missing[i])]) + "\"";
+    }
+    what += " column; the columns are " + listOfNames(names) + ": give";
+    for (const Field f : missing) {
+      what += " " + columnOption(f, likelyColumn(f, names, l));
+      breadth = breadth || f == kAdvances || f == kDeclines;
+    }
+  }
+  if (breadth && missing.size() > 1) what += " (or --breadth FILE takes the breadth from a file of its own, --no-breadth writes 0)";
+  if (named && names.size() == 1) what += " (is the separator " + separatorName(separator) + "? --separator)";
+  return what;
 }
 
 }  // namespace
@@ -140,25 +215,15 @@ std::optional<CsvColumns> findCsvColumns(std::string_view bytes, const CsvLayout
     headerLine = line;
   }
   const Layout l = layoutOf(names, headerLine, o, !named);
-  for (int f = kDate; f < kFieldCount; ++f) {
-    if (!needed[static_cast<size_t>(f)] || l.column[static_cast<size_t>(f)] >= 0) continue;
-    const Field field = static_cast<Field>(f);
-    std::string what;
-    if (named && looksLikeData(names)) {
-      what = "this line holds values, not column names: name the columns with --columns (for example "
-             "--columns date,open,high,low,close,volume)";
-    } else {
-      what = std::string(named ? "the header" : "--columns") + " has no \"" + kFieldNames[static_cast<size_t>(f)] +
-             "\" column (nor " + std::string(otherSpellings(field)) + ")";
-      if (const std::string likely = likelyColumn(field, names); !likely.empty())
-        what += "; if \"" + likely + "\" is the close, give --column close=" + likely;
-      else if (field == kAdvances || field == kDeclines)
-        what += "; --breadth FILE takes the breadth from a file of its own, --no-breadth writes 0";
-      else if (named)
-        what += "; --column " + std::string(kFieldNames[static_cast<size_t>(f)]) + "=NAME names its column";
-      if (named && names.size() == 1) what += " (is the separator " + separatorName(t.separator) + "? --separator)";
-    }
-    throw CsvError(headerLine, 0, {}, what);
+  std::vector<Field> missing;
+  for (int f = kDate; f < kFieldCount; ++f)
+    if (needed[static_cast<size_t>(f)] && l.column[static_cast<size_t>(f)] < 0) missing.push_back(static_cast<Field>(f));
+  if (!missing.empty()) {
+    if (named && looksLikeData(names))
+      throw CsvError(headerLine, 0, {},
+                     "this line holds values, not column names: name the columns with --columns (for example "
+                     "--columns date,open,high,low,close,volume)");
+    throw CsvError(headerLine, 0, {}, missingColumnsText(missing, names, l, named, t.separator));
   }
   for (int f = kDate; f < kFieldCount; ++f) t.column[static_cast<size_t>(f)] = l.column[static_cast<size_t>(f)] + 1;
   c.index = l.column;

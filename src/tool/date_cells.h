@@ -22,10 +22,23 @@ struct DateCell {
 struct DateColumn {
   std::vector<WrittenDate> dates;  // one per cell
   std::string readAs;              // how a column of day-month dates was read ("month/day/year"), for a note
+  std::vector<size_t> outside;     // cells left out: real dates before 1900 or after 2099, as `skip` asks
+};
+
+// Which real dates outside 1900-2099 are left out rather than refused: a
+// stretch that starts (--from) or ends (--to) inside those years cannot
+// hold them.
+struct OutsideYears {
+  bool before = false;  // before 1900
+  bool after = false;   // after 2099
 };
 
 // Throws CsvError at the first cell that is no date of 1900-2099 in the
-// column's form, or where month-first and day-first both fit every cell.
-DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& dateFormat);
+// column's form (and not left out), or where month-first and day-first both
+// fit every cell. Its hint is a --date-format that reads the column's first
+// date, where one of the usual forms does.
+// `option` names the option that gave dateFormat, for the messages.
+DateColumn readDateColumn(std::span<const DateCell> cells, const std::string& dateFormat, OutsideYears skip = {},
+                          const char* option = "--date-format");
 
 }  // namespace qv

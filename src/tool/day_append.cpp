@@ -88,6 +88,7 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   next.dayEnds = file.file.dayEnds;
   next.endsInsideField = file.file.endsInsideField;
   std::vector<DayRow> added;
+  std::vector<const ImportedDay*> addedFrom;
   added.reserve(days.size());
   // Replaced days wait to be rewritten a run of neighbours at a time: each
   // rewrite puts the whole file's bytes together again.
@@ -95,7 +96,7 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   std::vector<DayRow> replacedRows;
 
   std::vector<std::string> conflicts, gaps;
-  size_t conflictCount = 0, gapCount = 0;
+  size_t conflictCount = 0, gapCount = 0, misnumbered = 0;
   for (const ImportedDay& d : days) {
     DayRow row = d.row;
     row.date = dateNumber(d.date, century);
@@ -123,9 +124,38 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
       continue;
     }
     added.push_back(row);
+    addedFrom.push_back(&d);
     if (!out.firstAdded) out.firstAdded = d.date;
     out.lastAdded = d.date;
     ++out.added;
+  }
+  // Each new day must read back from the file as its own date, after the
+  // file's last day, by the rule the file's dates are read with: a number
+  // that does not rise there names another day (351231 after 351231, or
+  // 360102 after days of 1935 read as the 1900s).
+  if (!added.empty()) {
+    std::vector<WrittenDate> written = file.written;
+    for (const DayRow& r : added) written.push_back(writtenDateOfNumber(r.date));
+    const DatePlacement after = placeDates(written, p.assumedCentury == 2000);
+    const bool unplaced = after.centuries == DatePlacement::Centuries::Unordered || after.doubtfulTurn;
+    const std::string lastText = valueText(file.file.days.back().date) + " (" + isoText(last) + ")";
+    for (size_t k = 0; k < added.size(); ++k) {
+      const std::optional<CalendarDate>& readBack = after.dates[file.size() + k];
+      if (!unplaced && readBack == addedFrom[k]->date) continue;
+      std::string why = isoText(addedFrom[k]->date) + placed(o.unit, addedFrom[k]->line) + " would be written " +
+                        valueText(added[k].date) + ", which ";
+      if (unplaced)
+        why += "would leave the file's six-digit dates without a sure century (" + disorderText(after, written, dayName, false) +
+               "; --century numbers the new days CYYMMDD)";
+      else if (readBack && !(last < *readBack))
+        why += "does not rise above the number of the file's last day, " + lastText;
+      else if (readBack)
+        why += "reads back among the file's dates as " + isoText(*readBack);
+      else
+        why += "names no date after the file's last day, " + lastText;
+      listUpTo(conflicts, std::move(why), conflictCount);
+      ++misnumbered;
+    }
   }
   if (gapCount > 0 || conflictCount > 0) {
     std::vector<std::string> details = std::move(gaps);
@@ -137,12 +167,26 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
       summary = std::to_string(gapCount) + (gapCount == 1 ? " day is" : " days are") +
                 " older than the file's last day and missing from it (append adds days after the last one; "
                 "--from DATE leaves out the older days of a download)";
-    if (conflictCount > 0) {
+    if (conflictCount > misnumbered) {
+      const size_t n = conflictCount - misnumbered;
       if (!summary.empty()) summary += "; ";
-      summary += std::to_string(conflictCount) + (conflictCount == 1 ? " day the file holds has" : " days the file holds have") +
+      summary += std::to_string(n) + (n == 1 ? " day the file holds has" : " days the file holds have") +
                  " other values (--replace takes the new ones)";
     }
+    if (misnumbered > 0) {
+      if (!summary.empty()) summary += "; ";
+      summary += std::to_string(misnumbered) + (misnumbered == 1 ? " new day's date number does" : " new days' date numbers do") +
+                 " not read back as " + (misnumbered == 1 ? "its date" : "their dates") + " after the file's last day";
+      if (p.centuries == DatePlacement::Centuries::Assumed && !file.centuryForm)
+        summary += std::string(" (the file's six-digit dates are taken as the ") + (p.assumedCentury == 2000 ? "2000s" : "1900s") +
+                   (p.assumedCentury == 2000 ? "" : "; if they are of the 2000s, --in-2000s reads them so") + ")";
+    }
     throw AppendRefusal(std::move(details), summary + "; nothing written");
+  }
+  {
+    std::vector<CalendarDate> dates{last};
+    for (const ImportedDay* d : addedFrom) dates.push_back(d->date);
+    if (std::string gaps = missingWeekdaysNote(dates); !gaps.empty()) out.notes.push_back(std::move(gaps));
   }
   if (out.added > 0 && !century && last.year < 2000 && out.lastAdded->year >= 2000)
     out.notes.push_back(yymmddAcrossCenturiesNote());

@@ -36,7 +36,8 @@ struct Command {
 std::vector<std::string_view> csvReading(std::initializer_list<std::string_view> more) {
   std::vector<std::string_view> v = {"--no-breadth", "--century",   "--sort",         "--decimal-comma",
                                      "--strict",     "--in-2000s",  "--separator=",   "--columns=",
-                                     "--column=",    "--date-format=", "--breadth=",  "--quiet"};
+                                     "--column=",    "--date-format=", "--breadth=",  "--breadth-date-format=",
+                                     "--quiet"};
   v.insert(v.end(), more);
   return v;
 }
@@ -52,10 +53,14 @@ const std::vector<Command>& commands() {
   return list;
 }
 
+// Every command, for the usage messages: those of this table, the indicator
+// commands and help.
 std::string commandNames() {
+  std::vector<std::string_view> names;
+  for (const Command& c : commands()) names.push_back(c.name);
+  names.insert(names.end(), {"series", "chart", "help"});
   std::string s;
-  const auto& list = commands();
-  for (size_t i = 0; i < list.size(); ++i) s += (i == 0 ? "" : i + 1 == list.size() ? " or " : ", ") + std::string(list[i].name);
+  for (size_t i = 0; i < names.size(); ++i) s += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
   return s;
 }
 
@@ -151,6 +156,11 @@ CsvImportOptions csvOptions(const Given& g) {
   if (const auto v = g.last("--date-format")) {
     if (v->empty()) throw ToolUsageError("--date-format takes a form such as '%m/%d/%Y'");
     o.dateFormat = *v;
+  }
+  if (const auto v = g.last("--breadth-date-format")) {
+    if (v->empty()) throw ToolUsageError("--breadth-date-format takes a form such as '%Y-%m-%d'");
+    if (!g.has("--breadth")) throw ToolUsageError("--breadth-date-format gives the form of the --breadth file's dates, and no --breadth is given");
+    o.breadthDateFormat = *v;
   }
   o.stretch = stretchOption(g);
   return o;
@@ -261,6 +271,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       out << toolHelp();
       return kExitDone;
     }
+    if (args.size() == 2 && args[1] == "help") {
+      out << toolHelp();
+      return kExitDone;
+    }
     if (const Command* c = findCommand(args[1]); c != nullptr && args.size() == 2) {
       out << c->help();
       return kExitDone;
@@ -270,7 +284,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const Command* cmd = findCommand(first);
   if (cmd == nullptr) {
     if (!first.empty() && first[0] == '-') return usageError(err, {}, "unknown option '" + first + "'");
-    return usageError(err, {}, "unknown command '" + first + "'");
+    return usageError(err, {}, "unknown command '" + first + "'; the commands are " + commandNames());
   }
   return runCommand(*cmd, args, out, err);
 }

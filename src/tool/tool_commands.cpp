@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "chart/catalogue.h"
 #include "chart/picture_file.h"
 #include "core/data_file.h"
 #include "core/day_table.h"
@@ -16,6 +17,7 @@
 #include "tool/csv_error.h"
 #include "tool/day_append.h"
 #include "tool/history_days.h"
+#include "core/number_format.h"
 
 namespace qv {
 
@@ -85,6 +87,44 @@ CsvImport csvDays(const std::string& in, std::string_view bytes, const std::stri
   return imported;
 }
 
+// ", 1 repeated row skipped (line 9)" for the closing line.
+std::string repeatedText(const std::vector<int>& lines) {
+  if (lines.empty()) return {};
+  std::string s = ", " + std::to_string(lines.size()) + (lines.size() == 1 ? " repeated row" : " repeated rows") +
+                  " skipped (" + (lines.size() == 1 ? "line " : "lines ");
+  for (size_t i = 0; i < lines.size() && i < 8; ++i) s += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+  return s + (lines.size() > 8 ? ", ...)" : ")");
+}
+
+// The indicators that read breadth, for the warning about days written with none.
+std::string breadthIndicators() {
+  std::string s;
+  for (const IndicatorEntry& e : indicatorCatalogue())
+    if (e.inputs != IndicatorInputs::Prices) s += (s.empty() ? "" : ", ") + std::to_string(e.number);
+  return s;
+}
+
+void warnOfZeroBreadth(const CsvImport& imported, const std::string& in, const ToolReport& report) {
+  if (imported.zeroBreadth)
+    say(report.warning, inputName(in) + ": no advances or declines column, so they are written as 0 on every day "
+                        "(--no-breadth): the breadth indicators (" + breadthIndicators() + ") will read 0");
+}
+
+// Six-digit numbers that would read back in another century (a history of
+// the 2000s that never falls back from the 1990s) would be a silent century
+// in the new file: its dates are numbered CYYMMDD instead, as --century does.
+void keepCenturyWhereNeeded(CsvImport& imported, const ImportRequest& r, const ToolReport& report) {
+  if (r.csv.century) return;
+  const std::optional<Misread> misread = firstMisreadYymmdd(imported.days, r.csv.in2000s);
+  if (!misread) return;
+  for (ImportedDay& d : imported.days) d.row.date = dateNumber(d.date, true);
+  const CalendarDate& d = imported.days[misread->index].date;
+  say(report.note, outputName(r.out) + ": the dates are written as CYYMMDD numbers (" + isoText(d) + " as " +
+                       valueText(dateNumber(d, true)) + ", as --century writes them): as YYMMDD numbers they would not "
+                       "read back as themselves (" + valueText(dateNumber(d, false)) + " reads as " +
+                       (misread->readAs ? isoText(*misread->readAs) : std::string("no date")) + ")");
+}
+
 void refuseIfUnused(bool given, const std::string& in, const char* option, const char* why) {
   if (given) throw ToolUsageError(inputName(in) + " is a data file; " + option + " " + why);
 }
@@ -99,6 +139,7 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
   FileBytes out;
   size_t days = 0;
   std::optional<CalendarDate> first, last;
+  std::string repeated;
   if (looksLikeDataFile(bytes)) {
     // A data file's stretch: its days copied as they are.
     refuseIfUnused(!r.breadth.empty(), r.in, "--breadth", "is for CSV input");
@@ -117,9 +158,12 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
     first = slice.first;
     last = slice.last;
   } else {
-    const CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
+    CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
+    warnOfZeroBreadth(imported, r.in, report);
+    keepCenturyWhereNeeded(imported, r, report);
     out = encodeDataFileBytes(imported.days, [](const ImportedDay& d) -> const DayRow& { return d.row; });
     days = imported.days.size();
+    repeated = repeatedText(imported.repeatedLines);
     first = imported.days.front().date;
     last = imported.days.back().date;
   }
@@ -127,7 +171,7 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
   if (days > static_cast<size_t>(kMaxDays))
     say(report.note, outputName(r.out) + ": the workstation charts the latest " + std::to_string(kMaxDays) +
                          " days; quorvante-tool import --from/--to cuts an earlier stretch");
-  say(report.summary, outputName(r.out) + ": wrote " + daysText(days) + rangeText(first, last));
+  say(report.summary, outputName(r.out) + ": wrote " + daysText(days) + rangeText(first, last) + repeated);
 }
 
 void appendCommand(const AppendRequest& r, const ToolReport& report) {
@@ -148,6 +192,7 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
   const HistoryDays file = historyOf(r.dataFile, fileBytes, r.csv.in2000s);
 
   std::vector<ImportedDay> days;
+  std::string repeated;
   AppendOptions o;
   o.replace = r.replace;
   o.century = r.csv.century;
@@ -168,7 +213,10 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
     if (days.empty()) failOn(inputName(r.in), "no day " + r.csv.stretch.text());
     o.unit = "day";
   } else {
-    days = csvDays(r.in, newBytes, r.breadth, breadthBytes, r.csv, report).days;
+    CsvImport imported = csvDays(r.in, newBytes, r.breadth, breadthBytes, r.csv, report);
+    warnOfZeroBreadth(imported, r.in, report);
+    repeated = repeatedText(imported.repeatedLines);
+    days = std::move(imported.days);
   }
 
   AppendOutcome outcome;
@@ -186,7 +234,7 @@ void appendCommand(const AppendRequest& r, const ToolReport& report) {
                   rangeText(outcome.firstAdded, outcome.lastAdded);
   if (outcome.held > 0) s += ", " + std::to_string(outcome.held) + " already held";
   if (outcome.replaced > 0) s += ", " + std::to_string(outcome.replaced) + " replaced";
-  say(report.summary, s);
+  say(report.summary, s + repeated);
 }
 
 std::string daysAndRange(size_t days, const std::optional<CalendarDate>& first, const std::optional<CalendarDate>& last) {

@@ -51,9 +51,10 @@ Reading the CSV file:
   The separator (comma, semicolon or tab) is told from the first line, which
   names the columns, in any order and any letter case:
     date            2001-01-03, 2001/01/03, 20010103, CYYMMDD (1010103) or
-                    YYMMDD (010103); "Jan 3, 2001", "3 Jan 2001", "3-Jan-2001";
-                    01/03/2001 or 03/01/2001 when the file shows which comes
-                    first. A time of day after the date is ignored.
+                    YYMMDD (010103); "Jan 3, 2001", "3 Jan 2001", "3-Jan-2001"
+                    (also "3-Jan-01"); 01/03/2001, 03/01/2001, 01/03/01 or
+                    03.01.01 when the file shows which comes first (a day
+                    above 12). A time of day after the date is ignored.
     high, low, close
     advances        also "advancing", "advancers", "adv", "advancing issues",
                     "issues advancing", "NYSE adv", ...
@@ -61,17 +62,24 @@ Reading the CSV file:
                     "declining issues", "issues declining", "NYSE decl", ...
   Other columns ("Open", "Volume", "Adj Close") are ignored. Values may have
   thousands separators ("1,530.96", quoted in a comma-separated file).
-  Rows run oldest first, or newest first (then they are turned round and a
-  note says so). Rows whose values are all empty or "null" are skipped and
-  counted. A date of up to six digits (YYMMDD) carries no century: the dates
-  rise, so where they fall back (991231, then 103) the 2000s begin; without
-  such a turn they are of the 1900s (--in-2000s: of the 2000s).
+  UTF-8 and UTF-16 (with its byte-order mark) are read. Rows run oldest
+  first, or newest first (then they are turned round and a note says so).
+  Rows whose values are all empty or "null" are skipped and counted; a row
+  the same as the one before it is skipped and counted in the closing line;
+  a date twice with other values is an error. Stretches of more than 4
+  weekdays without a day are noted. A date of up to six digits (YYMMDD), or
+  with a two-digit year, carries no century: the dates rise, so where they
+  fall back (991231, then 103) the 2000s begin; without such a turn they are
+  of the 1900s (--in-2000s: of the 2000s). import writes dates that as
+  YYMMDD numbers would read back in another century (a history of 2034)
+  as CYYMMDD, with a note, as --century writes them.
   Implausible rows (low above high, a close outside the day's range, a price
   not above 0, a negative or fractional count of issues) are warned of with
   their line; --strict refuses them. Any other fault is reported with its
   line and column, and nothing is written.
 
-      --separator SEP     ',', ';' or 'tab' when the first line does not tell
+      --separator SEP     ',' (comma), ';' (semicolon) or tab when the first
+                          line does not tell
       --decimal-comma     values such as 1.530,96 (decimal comma; "." or a
                           blank between thousands)
       --columns LIST      the file has no line of column names; LIST names its
@@ -80,17 +88,25 @@ Reading the CSV file:
       --column FIELD=NAME the column NAME holds FIELD (date, high, low, close,
                           advances, declines), e.g. --column close=Price;
                           may be given for each field
-      --date-format FORM  dates in the strptime-like FORM: %Y year, %m month,
-                          %d day, %b month name, %y two-digit year (69-99 the
-                          1900s); e.g. '%m/%d/%Y', '%d.%m.%Y', '%b %d, %Y'
+      --date-format FORM  the file's dates in the strptime-like FORM: %Y year,
+                          %m month, %d day, %b month name, %y two-digit year
+                          (69-99 the 1900s); e.g. '%m/%d/%Y', '%d.%m.%Y',
+                          '%b %d, %Y'. A date not read names a FORM that
+                          reads the file's first date, where one does
       --breadth FILE      take advances and declines from the CSV file FILE
                           (columns date, advances, declines), joined by date;
                           days with prices but no breadth are an error (with
                           --no-breadth: 0, and a warning), breadth days without
                           prices are noted. --column advances=/declines= and
-                          --date-format apply to it too
+                          --decimal-comma apply to it too; its dates are
+                          read in their own form
+      --breadth-date-format FORM
+                          the form of the --breadth file's dates, as
+                          --date-format (without it they are told from the
+                          file, else --date-format is tried)
       --no-breadth        allow the advances and declines columns to be
-                          missing; a missing one is written as 0 on every day
+                          missing; a missing one is written as 0 on every day,
+                          with a warning: the breadth indicators then read 0
       --sort              accept the rows in any order; they are written oldest
                           first (not with six-digit dates, whose century only
                           their order tells)
@@ -99,7 +115,8 @@ Reading the CSV file:
       --century           write dates as CYYMMDD (C 0 for the 1900s, 1 for the
                           2000s, so the numbers rise with the dates); without
                           it dates are YYMMDD, and from 2000 on no longer rise
-                          (2000-01-03 is 103)
+                          (2000-01-03 is 103), unless they would read back in
+                          another century
   -q, --quiet             leave out the closing line and the notes
 )";
 
@@ -111,8 +128,9 @@ Reads daily market history from a CSV file and writes it as a new data file
 of the workstation (six lines a day, one end mark). IN may also be a data
 file: the days of the stretch --from/--to are then copied as they are, so an
 earlier stretch of a long history becomes a file the workstation charts.
-)") + std::string(kCsvHelp) + R"(      --from DATE         keep the days from DATE on (YYYY-MM-DD or YYYYMMDD)
-      --to DATE           keep the days up to DATE
+)") + std::string(kCsvHelp) + R"(      --from DATE         keep the days from DATE on (YYYY-MM-DD or YYYYMMDD);
+                          rows before 1900 are left out too
+      --to DATE           keep the days up to DATE (rows after 2099 too)
       --force             replace OUT.PRN if it exists
   -h, --help              show this help
 
@@ -132,11 +150,14 @@ values are skipped and counted. A day it holds with other values is a
 conflict: each is reported with its date and both values and nothing is
 written, unless --replace takes the new values. A day older than DJ.PRN's
 last day that DJ.PRN does not hold is an error. New dates are numbered as
-DJ.PRN numbers its dates (CYYMMDD if it has any, or with --century).
+DJ.PRN numbers its dates (CYYMMDD if it has any, or with --century); a new
+day whose number would not read back from DJ.PRN as its own date after the
+last one (a YYMMDD file of the 2000s read as the 1900s) is a conflict too.
 Ends with a line such as
   added 21 days (1987-12-01 .. 1987-12-31), 3 already held
-)") + std::string(kCsvHelp) + R"(      --from DATE         take the new days from DATE on (YYYY-MM-DD or YYYYMMDD)
-      --to DATE           take the new days up to DATE
+)") + std::string(kCsvHelp) + R"(      --from DATE         take the new days from DATE on (YYYY-MM-DD or YYYYMMDD);
+                          rows before 1900 are left out too
+      --to DATE           take the new days up to DATE (rows after 2099 too)
       --replace           held days with other values take the new values
   -h, --help              show this help
 

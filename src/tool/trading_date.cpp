@@ -33,14 +33,42 @@ int daysInMonth(int y, int m) {
 
 // A YYMMDD date: the month and day must exist in some century (29 February
 // of year 00 only in 2000, which placing the date checks again).
-WrittenDate twoDigitYear(int n) {
+WrittenDate twoDigitYear(int n) { return twoDigitYearDate(n / 10000, n / 100 % 100, n % 100); }
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
+int dayNumber(const CalendarDate& c) {
+  const int y = c.year - (c.month <= 2 ? 1 : 0);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (c.month + (c.month > 2 ? -3 : 9)) + 2) / 5 + c.day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+CalendarDate civilOf(int z) {
+  z += 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  const int d = doy - (153 * mp + 2) / 5 + 1;
+  const int m = mp < 10 ? mp + 3 : mp - 9;
+  return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
+}
+
+}  // namespace
+
+WrittenDate twoDigitYearDate(int yy, int m, int d) {
   WrittenDate w;
-  const int yy = n / 10000, m = n / 100 % 100, d = n % 100;
+  if (yy < 0 || yy > 99) return w;
   if (m < 1 || m > 12 || d < 1 || d > daysInMonth(2000 + yy, m)) return w;
   w.kind = WrittenDate::Kind::TwoDigitYear;
   w.date = {yy, m, d};
   return w;
 }
+
+namespace {
 
 WrittenDate centuryNumber(int n) {
   const int century = n / 1000000;
@@ -143,6 +171,16 @@ float dateNumber(const CalendarDate& d, bool withCentury) {
   if (withCentury) n += (d.year - kFirstYear) / 100 * 1000000;
   return static_cast<float>(n);
 }
+
+int weekdaysBetween(const CalendarDate& a, const CalendarDate& b) {
+  int count = 0;
+  // 1970-01-01 was a Thursday: day number n is a weekend day when (n + 3) % 7 >= 5.
+  for (int n = dayNumber(a) + 1; n < dayNumber(b); ++n)
+    if (((n % 7 + 7) % 7 + 3) % 7 < 5) ++count;
+  return count;
+}
+
+CalendarDate addDays(const CalendarDate& d, int days) { return civilOf(dayNumber(d) + days); }
 
 std::string isoText(const CalendarDate& d) {
   // Written digit by digit: a CSV of 500 days spent an eighth of its run in

@@ -35,6 +35,10 @@ struct WrittenDate {
   int number() const { return date.year * 10000 + date.month * 100 + date.day; }
 };
 
+// YY-MM-DD with a two-digit year (TwoDigitYear), or NotADate where the month
+// and day exist in no century.
+WrittenDate twoDigitYearDate(int yy, int month, int day);
+
 // A calendar date as written (Calendar), or NotADate for none.
 WrittenDate writtenDateOf(std::optional<CalendarDate> date, bool centuryDigit = false);
 
@@ -60,6 +64,12 @@ std::optional<CalendarDate> parseCommandLineDate(std::string_view text);
 // The number the workstation keeps for the date: YYMMDD, or CYYMMDD with
 // the century (0 for the 1900s, 1 for the 2000s). Exact in single precision.
 float dateNumber(const CalendarDate& d, bool withCentury);
+
+// The weekdays (Monday to Friday) strictly between two dates, a before b.
+int weekdaysBetween(const CalendarDate& a, const CalendarDate& b);
+
+// The date `days` days after d (before it for a negative count), in any year.
+CalendarDate addDays(const CalendarDate& d, int days);
 
 // "1986-01-10".
 std::string isoText(const CalendarDate& d);

@@ -81,8 +81,58 @@ TEST_P(Completion, CompletesFileNamesAndOnlyFileNamesAfterDoubleDash) {
   EXPECT_EQ(offered({"import", "--", "--o"}, dir.path()), std::set<std::string>{"--odd.csv"});
 }
 
+// The numbers of the indicators on the chart menu, as series --list shows them.
+std::set<std::string> menuIndicators() {
+  std::set<std::string> numbers;
+  std::istringstream list(test::toolHelpText({"series", "--list"}));
+  for (std::string line; std::getline(list, line);) {
+    const size_t dot = line.find(". ");
+    if (dot == std::string::npos || dot == 0 || line.find_first_not_of("0123456789") != dot) continue;
+    if (line.find("(not on the menu)") == std::string::npos) numbers.insert(line.substr(0, dot));
+  }
+  return numbers;
+}
+
+TEST_P(Completion, OffersTheIndicatorNumbersThenFilesAndTheSeparators) {
+  const std::set<std::string> numbers = menuIndicators();
+  ASSERT_EQ(numbers.size(), 25u);
+  test::TempDir dir;
+  test::writeBytes(dir.file("DJ.PRN"), "x");
+  for (const std::string command : {"series", "chart"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(offered({command, ""}, dir.path()), numbers);
+    EXPECT_EQ(offered({command, "--answers", "10", "--days-back=30", ""}, dir.path()), numbers);
+    EXPECT_EQ(offered({command, "2"}, dir.path()), (std::set<std::string>{"2", "20", "21", "22", "23", "24", "26", "27"}));
+    EXPECT_EQ(offered({command, "4", ""}, dir.path()), std::set<std::string>{"DJ.PRN"});
+  }
+  const std::set<std::string> separators = {",", "comma", "semicolon", "tab"};
+  for (const std::string command : {"import", "append"}) EXPECT_EQ(offered({command, "--separator", ""}), separators);
+  // Each is one the command takes: a missing input, not bad usage.
+  for (const std::string& sep : separators) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runTool({"import", "--separator", sep, dir.file("none.csv"), dir.file("OUT.PRN")}, out, err), kExitBadInput)
+        << sep << ": " << err.str();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dist, Completion, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "WithHelpers" : "Alone"; });
+
+// A command line that names no command, or one that is none, is told every
+// command there is.
+TEST(ToolUsage, NamesEveryCommand) {
+  std::vector<std::string> names;
+  for (const test::ToolCommandOptions& c : test::toolCommandsFromHelp()) names.push_back(c.name);
+  names.push_back("help");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"help", "4"}, {"help", "import", "png"}, {"convert"}}) {
+    std::ostringstream out, err;
+    const int status = runTool(args, out, err);
+    const std::string said = err.str();
+    EXPECT_EQ(status, kExitBadUsage) << said;
+    for (const std::string& name : names) EXPECT_NE(said.find(name), std::string::npos) << name << " in: " << said;
+  }
+}
 
 }  // namespace
 }  // namespace qv

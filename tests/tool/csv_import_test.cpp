@@ -244,7 +244,7 @@ TEST(CsvImport, FaultsNameTheirLineAndColumn) {
        "850101 (line 4) follows 860113 (line 3): six-digit dates carry no century"},
       {"--sort cannot place six-digit dates", h + "860113,3,1,2,5,6\n860110,3,1,2,5,6\n", 2, 1, "--sort cannot place it", sort},
       {"--in-2000s leaves no turn", h + "991231,3,1,2,5,6\n000103,3,1,2,5,6\n", 3, 1, "with --in-2000s", in2000s},
-      {"ISO and YYMMDD of one day", h + day + "860110,3,1,2,5,6\n", 3, 1, "the date of line 2 too"},
+      {"ISO and YYMMDD of one day", h + day + "860110,4,1,2,5,6\n", 3, 1, "the date of line 2 too, with other values"},
       {"only null rows", h + "1986-01-10,null,null,null,null,null\n", 0, 0, "no row has values"},
       {"open quote", h + "1986-01-10,\"3,1,2,5,6\n", 2, 2, "not closed"},
       {"text after a quote", h + "1986-01-10,\"3\"x,1,2,5,6\n", 2, 2, "after the closing quote"},
@@ -273,7 +273,7 @@ TEST(CsvImport, SortOrdersFullDatesAndStillRefusesDuplicates) {
   EXPECT_EQ(r.days[0].row.high, 30.0f) << "each row's values travel with its date";
   EXPECT_EQ(r.days[2].date, (CalendarDate{2000, 1, 3}));
   try {
-    importCsv(kHeader + "1986-01-13,3,1,2,5,6\n1986-01-10,3,1,2,5,6\n1986-01-13,3,1,2,5,6\n", o);
+    importCsv(kHeader + "1986-01-13,3,1,2,5,6\n1986-01-10,3,1,2,5,6\n1986-01-13,4,1,2,5,6\n", o);
     ADD_FAILURE() << "accepted";
   } catch (const CsvError& e) {
     EXPECT_EQ(e.line(), 4);

@@ -164,3 +164,36 @@ TEST(DayAppend, AFileWhoseDatesDoNotRiseIsRefused) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A day whose YYMMDD number would make the file's dates fall back by less
+// than 50 years (871130, then 500103) leaves no sure century: refused, and
+// taken as CYYMMDD with --century.
+TEST(DayAppend, ANewDayThatLeavesTheCenturyInDoubtIsRefused) {
+  const HistoryDays file = readHistory(kFile, false);
+  ImportedDay later;
+  later.date = CalendarDate{2050, 1, 3};
+  later.row = storedDay(dateNumber(later.date, false), 3.0f, 1.0f, 2.0f, 5.0f, 6.0f);
+  later.line = 2;
+  try {
+    appendDays(file, {later}, {});
+    ADD_FAILURE() << "accepted";
+  } catch (const AppendRefusal& e) {
+    ASSERT_EQ(e.details.size(), 1u);
+    EXPECT_NE(e.details[0].find("2050-01-03 (line 2) would be written 500103, which would leave the file's six-digit dates "
+                                "without a sure century"),
+              std::string::npos)
+        << e.details[0];
+    EXPECT_NE(std::string(e.what()).find("nothing written"), std::string::npos) << e.what();
+  }
+  AppendOptions century;
+  century.century = true;
+  const AppendOutcome out = appendDays(file, {later}, century);
+  EXPECT_EQ(out.added, 1u);
+  EXPECT_NE(out.bytes.find(" 1500103 \r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv

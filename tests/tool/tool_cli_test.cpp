@@ -38,12 +38,13 @@ ToolRun tool(const std::vector<std::string>& args) {
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // What one import gives: its status, a part of what it says, and for a file
-// written the stored value of a field of its first day.
+// written the stored value of a field of one day (the first unless said).
 struct Outcome {
   int status = kExitDone;
   std::string said;
   float DayRow::*field = nullptr;
   float value = 0.0f;
+  size_t day = 0;
 };
 
 struct OptionCase {
@@ -55,7 +56,7 @@ struct OptionCase {
 TEST(ToolCli, EachCsvReadingOptionReachesTheReading) {
   const OptionCase cases[] = {
       {{"--no-breadth"}, "date,high,low,close\n1986-01-10,3,1,2\n",
-       {kExitBadInput, "the header has no \"advances\" column"}, {kExitDone, "", &DayRow::close, 2.0f}},
+       {kExitBadInput, "the header has no \"advances\" or \"declines\" column"}, {kExitDone, "", &DayRow::close, 2.0f}},
       {{"--sort"}, kHeader + "1986-01-13,3,1,2,5,6\n1986-01-10,4,1,2,5,6\n1986-01-14,3,1,2,5,6\n",
        {kExitBadInput, "(--sort orders them)"}, {kExitDone, "", &DayRow::high, 4.0f}},
       {{"--decimal-comma"}, "date;high;low;close;advances;declines\n1986-01-10;3,5;1;2;5;6\n",
@@ -66,8 +67,8 @@ TEST(ToolCli, EachCsvReadingOptionReachesTheReading) {
       // 29 February of year 00 is a day only in 2000.
       {{"--in-2000s"}, kHeader + "000229,3,1,2,5,6\n",
        {kExitBadInput, "\"000229\" is not a date of 1900-2099"}, {kExitDone, "", &DayRow::date, 229.0f}},
-      {{"--century"}, kHeader + "2000-01-03,3,1,2,5,6\n",
-       {kExitDone, "", &DayRow::date, 103.0f}, {kExitDone, "", &DayRow::date, 1000103.0f}},
+      {{"--century"}, kHeader + "1999-12-31,3,1,2,5,6\n2000-01-03,3,1,2,5,6\n",
+       {kExitDone, "", &DayRow::date, 103.0f, 1}, {kExitDone, "", &DayRow::date, 1000103.0f, 1}},
       // Column names with commas in them: as many commas as semicolons.
       {{"--separator", ";"}, "Trade,Date;High,Price;Low,Price;Close,Price;Adv,Issues;Decl\n1986-01-10;3;1;2;5;6\n",
        {kExitBadInput, "give --separator"}, {kExitDone, "", &DayRow::declines, 6.0f}},
@@ -93,8 +94,8 @@ TEST(ToolCli, EachCsvReadingOptionReachesTheReading) {
       EXPECT_TRUE(contains(r.err, want.said)) << what << "\n" << r.err;
       if (want.field != nullptr && r.status == kExitDone) {
         const DataFileDays stored = readDataFileDays(readBytes(out));
-        ASSERT_FALSE(stored.days.empty()) << what;
-        EXPECT_EQ(stored.days[0].*want.field, want.value) << what;
+        ASSERT_GT(stored.days.size(), want.day) << what;
+        EXPECT_EQ(stored.days[want.day].*want.field, want.value) << what;
       }
       std::filesystem::remove(out);
     }
