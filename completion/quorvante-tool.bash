@@ -109,7 +109,8 @@ _quorvante_tool()
     fi
     [[ " $valued " == *" $prev "* ]] && return
 
-    # series and chart: the indicator number comes before the data file.
+    # series and chart: the indicator number or line name comes before the
+    # data file.
     if [[ ${words[1]} == series || ${words[1]} == chart ]] && [[ $cur != -* ]]; then
         local numbered=""
         for ((i = 2; i < cword; i++)); do
@@ -120,15 +121,13 @@ _quorvante_tool()
             fi
         done
         if [[ -z $numbered ]]; then
-            COMPREPLY=($(compgen -W "$indicators" -- "$cur"))
+            COMPREPLY=($(compgen -W "$indicators $lines" -- "$cur"))
             return
         fi
     fi
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
-    elif [[ ${words[1]} == series || ${words[1]} == chart ]] && ((cword == 2)); then
-        COMPREPLY=($(compgen -W "$lines" -- "$cur"))
     else
         _quorvante_tool_files
     fi

@@ -81,7 +81,8 @@ TEST_P(Completion, CompletesFileNamesAndOnlyFileNamesAfterDoubleDash) {
   EXPECT_EQ(offered({"import", "--", "--o"}, dir.path()), std::set<std::string>{"--odd.csv"});
 }
 
-// The numbers of the indicators on the chart menu, as series --list shows them.
+// The numbers of the indicators on the chart menu and the names of the
+// breadth lines, as series --list shows them.
 std::set<std::string> menuIndicators() {
   std::set<std::string> numbers;
   std::istringstream list(test::toolHelpText({"series", "--list"}));
@@ -93,9 +94,23 @@ std::set<std::string> menuIndicators() {
   return numbers;
 }
 
+std::set<std::string> lineNames() {
+  std::set<std::string> names;
+  std::istringstream list(test::toolHelpText({"series", "--list"}));
+  for (std::string line; std::getline(list, line);) {
+    const size_t gap = line.find("  ");
+    if (gap != std::string::npos && gap > 0 && line.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") == gap)
+      names.insert(line.substr(0, gap));
+  }
+  return names;
+}
+
 TEST_P(Completion, OffersTheIndicatorNumbersThenFilesAndTheSeparators) {
-  const std::set<std::string> numbers = menuIndicators();
+  const std::set<std::string> names = lineNames();
+  ASSERT_EQ(names, (std::set<std::string>{"ad-line", "mcclellan", "summation", "zweig"}));
+  std::set<std::string> numbers = menuIndicators();
   ASSERT_EQ(numbers.size(), 25u);
+  numbers.insert(names.begin(), names.end());
   test::TempDir dir;
   test::writeBytes(dir.file("DJ.PRN"), "x");
   for (const std::string command : {"series", "chart"}) {
@@ -103,7 +118,9 @@ TEST_P(Completion, OffersTheIndicatorNumbersThenFilesAndTheSeparators) {
     EXPECT_EQ(offered({command, ""}, dir.path()), numbers);
     EXPECT_EQ(offered({command, "--answers", "10", "--days-back=30", ""}, dir.path()), numbers);
     EXPECT_EQ(offered({command, "2"}, dir.path()), (std::set<std::string>{"2", "20", "21", "22", "23", "24", "26", "27"}));
+    EXPECT_EQ(offered({command, "mc"}, dir.path()), std::set<std::string>{"mcclellan"});
     EXPECT_EQ(offered({command, "4", ""}, dir.path()), std::set<std::string>{"DJ.PRN"});
+    EXPECT_EQ(offered({command, "zweig", ""}, dir.path()), std::set<std::string>{"DJ.PRN"});
   }
   const std::set<std::string> separators = {",", "comma", "semicolon", "tab"};
   for (const std::string command : {"import", "append"}) EXPECT_EQ(offered({command, "--separator", ""}), separators);
