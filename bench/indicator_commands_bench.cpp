@@ -1,5 +1,6 @@
 // `quorvante-tool series` and `chart` as a script runs them: one process per
-// indicator over the bundled 500 days, with the catalogue's usual answers,
+// indicator over the bundled 500 days, with the catalogue's usual answers
+// (series: the table as text, chart: a PNG, both to standard output),
 // against a bare start of the tool (--version). The to_bare counter is the
 // ratio of the two wall times, each run against a bare start beside it; the aim is below 2 for every indicator.
 // BM_Engine times the work alone, in process: the table, the dialogue and
@@ -51,7 +52,8 @@ void BM_Series(benchmark::State& state, const qv::IndicatorEntry* e) {
 }
 
 void BM_Chart(benchmark::State& state, const qv::IndicatorEntry* e) {
-  timeRuns(state, {"chart", std::to_string(e->number), kSample, "--answers", std::string(e->usualAnswers), "-o", "-"});
+  timeRuns(state,
+           {"chart", std::to_string(e->number), kSample, "--answers", std::string(e->usualAnswers), "--png", "-o", "-"});
 }
 
 void BM_Engine(benchmark::State& state, const qv::IndicatorEntry* e) {

@@ -1,12 +1,13 @@
 // The companion command on a long history: import of a 40,000-day CSV and
 // append of it to a data file holding its first half, each run as a user
 // runs it (the built quorvante-tool started with the command's arguments,
-// its closing line written to a pipe's end nobody reads) against the bare
-// cost of its file work (reading the CSV's bytes, reading the data file for
-// an append, writing the new data file all-or-nothing). Counters:
-// days_per_s, the command's ms, the file work's ms and their ratio,
-// *_to_io; in_process_ms is the same command through the tool's own entry
-// (runTool) without starting a program.
+// its standard output and error, the closing line among them, sent to
+// /dev/null) against the bare cost of its file work (reading the CSV's
+// bytes, reading the data file for an append, writing the new data file
+// all-or-nothing). Time is the started command's own wall time alone;
+// counters: days_per_s, the command's ms, the file work's ms and their
+// ratio, *_to_io; in_process_ms is the same command through the tool's own
+// entry (runTool) without starting a program.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -115,10 +116,11 @@ void BM_ImportCsv(benchmark::State& state) {
     t.io += seconds(Clock::now() - t0);
     t.process += p;
     t.inProcess += h;
+    state.SetIterationTime(p);
   }
   report(state, t, kDays, "import");
 }
-BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The data file holds the first 20,000 days; the CSV has all 40,000, so
 // half are compared and found held, half appended.
@@ -150,9 +152,10 @@ void BM_AppendCsv(benchmark::State& state) {
     t.io += seconds(Clock::now() - t0);
     t.process += p;
     t.inProcess += h;
+    state.SetIterationTime(p);
   }
   report(state, t, kDays, "append");
 }
-BENCHMARK(BM_AppendCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendCsv)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
