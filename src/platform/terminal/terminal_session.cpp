@@ -26,9 +26,13 @@ constexpr std::string_view kLeave = "\x1b[0m\x1b[?25h\x1b[?2004l\x1b[?1049l";
 // Asked after the reset when the terminal answered it at start-up: its reply
 // means the terminal has acted on every byte before it. A terminal that
 // reads the reset only after its child has ended may never draw the cursor
-// it was told to show (xterm with -hold does not), so the program waits.
+// it was told to show (xterm with -hold does not: it draws the cursor only
+// once it finds no more input, and an ended child's pty is an error there),
+// so the program waits for the reply and then a moment more, in which the
+// terminal, its reply sent, gets round to drawing.
 constexpr std::string_view kEndQuery = "\x1b[c";
 constexpr int kEndReplyTimeoutMs = 500;
+constexpr long kSettleNs = 30'000'000;
 constexpr size_t kResetCapacity = 512;
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
@@ -79,27 +83,28 @@ int64_t monotonicMs() {
 }
 
 // Reads and drops input until a device-attributes reply (ESC [ ? digits and
-// semicolons c) has come, or for at most `timeoutMs`. Async-signal-safe.
-void awaitDeviceAttributes(int fd, int timeoutMs) {
+// semicolons c) has come, or for at most `timeoutMs`; whether it came.
+// Async-signal-safe.
+bool awaitDeviceAttributes(int fd, int timeoutMs) {
   const int64_t deadline = monotonicMs() + timeoutMs;
   int state = 0;  // 0 outside, 1 after ESC, 2 after ESC [, 3 inside the reply
   for (;;) {
     const int64_t left = deadline - monotonicMs();
-    if (left <= 0) return;
+    if (left <= 0) return false;
     pollfd p{fd, POLLIN, 0};
     const int n = ::poll(&p, 1, static_cast<int>(left));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || (p.revents & POLLIN) == 0) return;
+    if (n <= 0 || (p.revents & POLLIN) == 0) return false;
     char buf[256];
     const ssize_t got = ::read(fd, buf, sizeof buf);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;
+    if (got <= 0) return false;
     for (ssize_t i = 0; i < got; ++i) {
       const char c = buf[i];
       if (c == '\x1b') state = 1;
       else if (state == 1) state = c == '[' ? 2 : 0;
       else if (state == 2) state = c == '?' ? 3 : 0;
-      else if (state == 3 && c == 'c') return;
+      else if (state == 3 && c == 'c') return true;
       else if (state == 3 && !((c >= '0' && c <= '9') || c == ';')) state = 0;
     }
   }
@@ -111,7 +116,11 @@ void writeReset() {
   const int i = g.resetIndex;
   const bool whole = writeAll(g.outFd, g.reset[i], static_cast<size_t>(g.resetLength[i]));
   if (whole && g.confirmEnd && g.inFd >= 0 && writeAll(g.outFd, kEndQuery.data(), kEndQuery.size()))
-    awaitDeviceAttributes(g.inFd, kEndReplyTimeoutMs);
+    if (awaitDeviceAttributes(g.inFd, kEndReplyTimeoutMs)) {
+      timespec settle{0, kSettleNs};
+      while (::nanosleep(&settle, &settle) != 0 && errno == EINTR) {
+      }
+    }
 }
 
 void wake() {
