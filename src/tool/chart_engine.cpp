@@ -267,7 +267,7 @@ FileDates tableDates(const Session& s, size_t first, size_t count) {
 // earlier: loading then keeps the 500 days ending there. Then the days-back
 // window, typed or counted from the first day dated `from` or later. Every
 // day's date, placed over the whole file, is returned.
-FileDates loadDated(Session& s, std::string bytes, const DaySelection& sel, const EngineNote& note) {
+FileDates loadDated(Session& s, FileBytes bytes, const DaySelection& sel, const EngineNote& note) {
   // A fault of the file is told before one of the answers.
   EveryDay every = everyDay(bytes);
   const FileDates& dates = every.dates;
@@ -279,7 +279,7 @@ FileDates loadDated(Session& s, std::string bytes, const DaySelection& sel, cons
     for (size_t i = 0; i < dayEnds.size(); ++i)
       if (dates[i] && *dates[i] <= *sel.to) end = i + 1;
     if (end == 0) throw DaySelectionError("no day is dated " + isoText(*sel.to) + " or earlier");
-    bytes.resize(dayEnds[end - 1]);
+    bytes.keep(dayEnds[end - 1]);
   }
   if (sel.from) {
     const size_t first = firstDayFrom(dates, end, *sel.from);
@@ -327,6 +327,11 @@ std::string questionList(const IndicatorEntry& e) {
 }
 
 ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, const ChartAnswers& answers,
+                      const EngineNote& note) {
+  return runChart(FileBytes(std::move(fileBytes)), selection, answers, note);
+}
+
+ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const ChartAnswers& answers,
                       const EngineNote& note) {
   const IndicatorEntry* entry = catalogueEntry(static_cast<float>(answers.indicator));
   Typist typist(answers, entry);
