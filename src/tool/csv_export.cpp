@@ -1,8 +1,11 @@
 // Writing the days of a data file out again: as CSV, or as a shorter data file.
 #include "tool/csv_export.h"
 
-#include "tool/csv_error.h"
+#include <algorithm>
+#include <cstring>
+
 #include "core/number_format.h"
+#include "tool/csv_error.h"
 
 namespace qv {
 
@@ -89,19 +92,54 @@ HistoryOutput exportCsv(const HistoryDays& h, const DayStretch& stretch) {
   const size_t first = c.first, last = c.last;
   HistoryOutput out = outputOf(h, std::move(c));
   std::string& text = out.bytes;
-  text = "date,high,low,close,advances,declines\n";
-  text.reserve(text.size() + out.days * 48);
+  static constexpr std::string_view kHeader = "date,high,low,close,advances,declines\n";
+  // Each line is put together in place, in memory reserved once for the
+  // longest lines and made ready a stretch at a time, so that no page is
+  // touched before a line reaches it: a long history is written at a few
+  // instructions a byte.
+  text.reserve(kHeader.size() + out.days * kCsvLineMax + kCsvLineRoom);
+  text.assign(kHeader);
+  size_t used = text.size();
   for (size_t i = first; i <= last; ++i) {
-    const std::optional<CalendarDate>& d = h.placed.dates[i];
-    const DayRow& r = h.file.days[i];
-    text += d ? isoText(*d) : valueText(r.date);
-    for (float v : {r.high, r.low, r.close, r.advances, r.declines}) {
-      text += ',';
-      text += valueText(v);
-    }
-    text += '\n';
+    if (text.size() - used < kCsvLineRoom) text.resize(std::min(text.capacity(), used + kCsvLineRoom + (64u << 10)));
+    used += writeCsvLineInto(text.data() + used, h.placed.dates[i], h.file.days[i]);
   }
+  text.resize(used);
   return out;
+}
+
+size_t writeIsoDateInto(char* out, const CalendarDate& d) {
+  auto two = [](char* p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+  };
+  two(out, d.year / 100);
+  two(out + 2, d.year % 100);
+  out[4] = '-';
+  two(out + 5, d.month);
+  out[7] = '-';
+  two(out + 8, d.day);
+  return 10;
+}
+
+size_t writeCsvLineInto(char* out, const std::optional<CalendarDate>& date, const DayRow& r) {
+  // A value's text without the blanks around it, as valueText gives it:
+  // formatNumber's text written in place, then moved over its sign blank.
+  auto value = [](char* at, float v) {
+    size_t n = formatNumberInto(at, v);
+    size_t begin = 0;
+    while (begin < n && at[begin] == ' ') ++begin;
+    while (n > begin && at[n - 1] == ' ') --n;
+    if (begin > 0) std::memmove(at, at + begin, n - begin);
+    return n - begin;
+  };
+  size_t length = date ? writeIsoDateInto(out, *date) : value(out, r.date);
+  for (float v : {r.high, r.low, r.close, r.advances, r.declines}) {
+    out[length++] = ',';
+    length += value(out + length, v);
+  }
+  out[length++] = '\n';
+  return length;
 }
 
 HistoryOutput sliceDataFile(const HistoryDays& h, const DayStretch& stretch) {

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/number_format.h"
 #include "tool/csv_error.h"
 #include "tool/csv_import.h"
 
@@ -93,6 +98,38 @@ TEST(CsvExport, TheDataFilesTextsWithoutBlanks) {
             "date,high,low,close,advances,declines\n"
             "1986-01-05,250.5,245.25,249.75,812,596\n"
             "2000-01-03,.5,-3,1.234568E+08,0,.3333333\n");
+}
+
+// The line written in place must be the general way's texts (isoText,
+// valueText) for every date of 1900-2099 and for values of every kind:
+// random bit patterns, prices, counts, the extremes; and stay in its room.
+TEST(CsvExport, LinesInPlaceAreTheGeneralTexts) {
+  std::mt19937 rng(20270104);
+  std::uniform_int_distribution<uint32_t> bits;
+  std::uniform_real_distribution<float> prices(0.01f, 1e7f);
+  auto anyValue = [&](int k) {
+    switch (k % 4) {
+      case 0: return std::bit_cast<float>(bits(rng));
+      case 1: return prices(rng);
+      case 2: return static_cast<float>(bits(rng) % 10000000) / 100.0f;
+      default: return -static_cast<float>(bits(rng) % 100000000);
+    }
+  };
+  const History all = days({1900, 1, 1}, {2099, 12, 31}, [](const CalendarDate&, int) { return true; });
+  std::vector<char> room(kCsvLineRoom);
+  int k = 0;
+  for (size_t i = 0; i <= all.dates.size(); ++i) {
+    const std::optional<CalendarDate> date = i < all.dates.size() ? std::optional(all.dates[i]) : std::nullopt;
+    const DayRow r = storedDay(anyValue(k), anyValue(k + 1), anyValue(k + 2), anyValue(k + 3), anyValue(k + 4),
+                               i % 2 == 0 ? std::numeric_limits<float>::max() : -1e-45f);
+    ++k;
+    std::string general = date ? isoText(*date) : valueText(r.date);
+    for (float v : {r.high, r.low, r.close, r.advances, r.declines}) general += "," + valueText(v);
+    general += "\n";
+    const size_t n = writeCsvLineInto(room.data(), date, r);
+    ASSERT_LE(n, kCsvLineMax);
+    ASSERT_EQ(std::string(room.data(), n), general) << i;
+  }
 }
 
 TEST(CsvExport, ADateNumberThatIsNoDateIsWrittenAsItIsAndWarnedOf) {
