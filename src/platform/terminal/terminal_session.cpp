@@ -31,7 +31,7 @@ constexpr std::string_view kLeave = "\x1b[0m\x1b[?25h\x1b[?2004l\x1b[?1049l";
 // so the program waits for the reply and then a moment more, in which the
 // terminal, its reply sent, gets round to drawing.
 constexpr std::string_view kEndQuery = "\x1b[c";
-constexpr int kEndReplyTimeoutMs = 500;
+constexpr int kEndReplyTimeoutMs = 1000;  // as long as the start-up query waits
 constexpr long kSettleNs = 30'000'000;
 constexpr size_t kResetCapacity = 512;
 

@@ -42,10 +42,10 @@ class TerminalSession : public TerminalPort {
   Wait waitForInput(int timeoutMs, std::string& input);
 
   // Gives the terminal back (idempotent). A terminal that answered the
-  // start-up query is asked once more after the reset, and its reply awaited
-  // (half a second at most), so the program ends only after the terminal has
-  // acted on the reset: one that reads it after its child has ended may
-  // leave the cursor undrawn.
+  // start-up query is asked once more after the reset, and its reply
+  // awaited (a second at most, as at start-up), so the program ends only
+  // after the terminal has acted on the reset: one that reads it after its
+  // child has ended may leave the cursor undrawn.
   void restore();
 
  private:
