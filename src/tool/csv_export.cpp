@@ -91,20 +91,17 @@ HistoryOutput exportCsv(const HistoryDays& h, const DayStretch& stretch) {
   Chosen c = choose(h, stretch);
   const size_t first = c.first, last = c.last;
   HistoryOutput out = outputOf(h, std::move(c));
-  std::string& text = out.bytes;
   static constexpr std::string_view kHeader = "date,high,low,close,advances,declines\n";
-  // Each line is put together in place, in memory reserved once for the
-  // longest lines and made ready a stretch at a time, so that no page is
-  // touched before a line reaches it: a long history is written at a few
+  // Each line is put together in place, in memory sized once for the
+  // longest lines (huge pages for a long history; a page is touched only
+  // when a line reaches it): a long history is written at a few
   // instructions a byte.
-  text.reserve(kHeader.size() + out.days * kCsvLineMax + kCsvLineRoom);
-  text.assign(kHeader);
-  size_t used = text.size();
-  for (size_t i = first; i <= last; ++i) {
-    if (text.size() - used < kCsvLineRoom) text.resize(std::min(text.capacity(), used + kCsvLineRoom + (64u << 10)));
-    used += writeCsvLineInto(text.data() + used, h.placed.dates[i], h.file.days[i]);
-  }
-  text.resize(used);
+  FileBytes text = FileBytes::withRoom(kHeader.size() + out.days * kCsvLineMax + kCsvLineRoom);
+  char* const start = text.room();
+  char* at = std::copy(kHeader.begin(), kHeader.end(), start);
+  for (size_t i = first; i <= last; ++i) at += writeCsvLineInto(at, h.placed.dates[i], h.file.days[i]);
+  text.keep(static_cast<size_t>(at - start));
+  out.bytes = std::move(text);
   return out;
 }
 
@@ -147,9 +144,11 @@ HistoryOutput sliceDataFile(const HistoryDays& h, const DayStretch& stretch) {
   const size_t start = c.first == 0 ? 0 : h.file.dayEnds[c.first - 1];
   const size_t end = h.file.dayEnds[c.last];
   HistoryOutput out = outputOf(h, std::move(c));
-  out.bytes.reserve(end - start + 1);
-  out.bytes.assign(h.data.substr(start, end - start));
-  out.bytes += kEndOfDataMark;
+  std::string bytes;
+  bytes.reserve(end - start + 1);
+  bytes.assign(h.data.substr(start, end - start));
+  bytes += kEndOfDataMark;
+  out.bytes = std::move(bytes);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "platform/files/file_bytes.h"
 #include "tool/day_stretch.h"
 #include "tool/history_days.h"
 #include "tool/trading_date.h"
@@ -13,7 +14,7 @@
 namespace qv {
 
 struct HistoryOutput {
-  std::string bytes;
+  FileBytes bytes;
   size_t days = 0;
   std::optional<CalendarDate> first, last;  // the dates of the first and last day written, where known
   std::vector<std::string> notes;           // an inferred century

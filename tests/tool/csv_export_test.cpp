@@ -77,7 +77,8 @@ TEST(CsvExport, DataFileToCsvToDataFileByteForByte) {
       const HistoryOutput csv = exportCsv(h, {});
       ASSERT_EQ(csv.days, c.history.dates.size()) << what;
       // Every date is the real one.
-      const std::string firstLine = csv.bytes.substr(csv.bytes.find('\n') + 1, 10);
+      const std::string_view text = csv.bytes;
+      const std::string firstLine(text.substr(text.find('\n') + 1, 10));
       EXPECT_EQ(firstLine, isoText(c.history.dates.front())) << what;
       EXPECT_EQ(csv.last, c.history.dates.back()) << what;
       CsvImportOptions o;
@@ -137,7 +138,7 @@ TEST(CsvExport, ADateNumberThatIsNoDateIsWrittenAsItIsAndWarnedOf) {
                               storedDay(860113.0f, 3, 1, 2, 5, 6)};
   const std::string file = encodeDataFile(rows);
   const HistoryOutput csv = exportCsv(readHistory(file, false), {});
-  EXPECT_NE(csv.bytes.find("\n861332,3,1,2,5,6\n"), std::string::npos) << csv.bytes;
+  EXPECT_NE(csv.bytes.view().find("\n861332,3,1,2,5,6\n"), std::string::npos) << csv.bytes;
   ASSERT_EQ(csv.warnings.size(), 1u);
   EXPECT_EQ(csv.warnings[0], "day 2: 861332 is no date of 1900-2099; it is written as it is");
   EXPECT_THROW(exportCsv(readHistory(file, false), {CalendarDate{1986, 1, 1}, std::nullopt}), CsvError)
@@ -165,8 +166,8 @@ TEST(CsvExport, StretchesAsCsvAndAsADataFile) {
   const HistoryOutput slice = sliceDataFile(read, october);
   EXPECT_EQ(slice.days, 15u);
   // The days keep their bytes: the slice is a piece of the file, then the mark.
-  EXPECT_NE(file.find(slice.bytes.substr(0, slice.bytes.size() - 1)), std::string::npos);
-  EXPECT_EQ(slice.bytes.back(), '\x1A');
+  EXPECT_NE(file.find(slice.bytes.view().substr(0, slice.bytes.size() - 1)), std::string::npos);
+  EXPECT_EQ(slice.bytes.view().back(), '\x1A');
   EXPECT_EQ(readDataFileDays(slice.bytes).days.front().date, 871003.0f);
   try {
     exportCsv(read, {CalendarDate{1988, 1, 1}, std::nullopt});
