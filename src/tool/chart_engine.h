@@ -12,6 +12,7 @@
 #include "chart/catalogue.h"
 #include "core/day_table.h"
 #include "core/series.h"
+#include "platform/files/file_bytes.h"
 #include "platform/screen/canvas.h"
 #include "platform/screen/screen_image.h"
 #include "tool/breadth_lines.h"
@@ -78,6 +79,9 @@ using EngineNote = std::function<void(const std::string&)>;
 // Throws DaySelectionError or AnswerError; a fault of the data file ends as
 // the workstation's ProgramEnd ("Input past end").
 ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, const ChartAnswers& answers,
+                      const EngineNote& note = {});
+// The same over a file's bytes as read, without a copy.
+ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const ChartAnswers& answers,
                       const EngineNote& note = {});
 
 // One line per question: '  1. "NO DAYS FOR BBI?:"  number: ...; empty: 0 (weight 2)'.

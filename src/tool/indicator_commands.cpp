@@ -346,7 +346,7 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
       const EngineNote note = [&](const std::string& text) {
         if (!r.quiet) say("note: ", text);
       };
-      return runChart(readInput(data).take(), r.days, answers, note);
+      return runChart(readInput(data), r.days, answers, note);
     } catch (const ProgramEnd& e) {
       throw InputFailure(inputName(data) + ": " + e.message);
     } catch (const DaySelectionError& e) {
