@@ -419,7 +419,7 @@ ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const 
   out.picture = typist.picture();
   // The chart said once more, to be kept: the same session gives the same
   // marks (the envelopes are filled again from the same average).
-  drawChartOn(s, out.drawing);
+  if (answers.keepDrawing) drawChartOn(s, out.drawing);
   out.dates.assign(tableDays + 1, std::nullopt);
   for (size_t d = 1; d < out.dates.size(); ++d) out.dates[d] = dates[d - 1];
   if (held) {

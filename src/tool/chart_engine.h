@@ -52,6 +52,9 @@ struct ChartAnswers {
   // typed): computed over the file's days up to the table's last, drawn as
   // the held line of indicator 19, its name on the bottom line.
   std::optional<BreadthLineChoice> breadthLine;
+  // Keep the chart as drawn (ChartOutcome::drawing), for the SVG and the
+  // image drawn at its own size; the rest need only the picture.
+  bool keepDrawing = false;
 };
 
 // Each file day's calendar date (nullopt: its number names no date).
@@ -67,7 +70,7 @@ struct ChartOutcome {
   std::vector<bool> leadIn;      // by day 0..dayCount
   bool readsBreadth = false;
   ScreenImage picture;           // the chart as saved, its save line blank
-  CanvasDrawing drawing;         // the same chart as drawn, to draw again (no save line)
+  CanvasDrawing drawing;         // the same chart as drawn, to draw again (no save line); with keepDrawing
   FileDates dates;               // by day 0..dayCount, centuries placed as export places them
   std::optional<Series> thrust;  // a named line's second column (zweig), by day
 };
