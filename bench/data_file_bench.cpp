@@ -157,7 +157,8 @@ double runProgramIn(const std::string& program, const std::string& dir) {
 }
 
 // Each iteration starts the program on the 40,000-day file and on a one-day
-// file, one after the other, so both meet the same machine.
+// file, one after the other, so both meet the same machine. Time is the
+// 40,000-day start alone; the one-day start is a counter beside it.
 void BM_StartUpProcess(benchmark::State& state) {
   const std::string program = programPath();
   if (program.empty() || !std::filesystem::exists(program)) {
@@ -177,12 +178,13 @@ void BM_StartUpProcess(benchmark::State& state) {
     }
     longSeconds += l;
     oneSeconds += o;
+    state.SetIterationTime(l);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["start_40000_ms"] = longSeconds * 1e3 / runs;
   state.counters["start_one_day_ms"] = oneSeconds * 1e3 / runs;
   state.counters["start_to_one_day"] = longSeconds / oneSeconds;
 }
-BENCHMARK(BM_StartUpProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

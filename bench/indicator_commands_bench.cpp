@@ -1,16 +1,26 @@
 // `quorvante-tool series` and `chart` as a script runs them: one process per
-// indicator over the bundled 500 days, with the catalogue's usual answers,
+// indicator over the bundled 500 days, with the catalogue's usual answers
+// (series: the table as text, chart: a PNG, both to standard output),
 // against a bare start of the tool (--version). The to_bare counter is the
 // ratio of the two wall times, each run against a bare start beside it; the aim is below 2 for every indicator,
 // and below 1.3 for the breadth lines by name (BM_SeriesLine, BM_ChartLine).
 // BM_Engine times the work alone, in process: the table, the dialogue and
-// the chart, without starting a program.
+// the chart, without starting a program. BM_LongHistory/series|chart runs
+// indicator 4 over the last 500 days of a 40,000-day history, the history
+// whole and those 500 days alone, in turn: Time is the whole history's run;
+// to_500_days and memory_to_500_days set its time and peak memory against
+// the 500 days'.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "chart/catalogue.h"
+#include "core/data_file.h"
 #include "platform/files/file_services.h"
 #include "support/tool_process.h"
 #include "tool/indicators/breadth_lines.h"
@@ -53,7 +63,8 @@ void BM_Series(benchmark::State& state, const qv::IndicatorEntry* e) {
 }
 
 void BM_Chart(benchmark::State& state, const qv::IndicatorEntry* e) {
-  timeRuns(state, {"chart", std::to_string(e->number), kSample, "--answers", std::string(e->usualAnswers), "-o", "-"});
+  timeRuns(state,
+           {"chart", std::to_string(e->number), kSample, "--answers", std::string(e->usualAnswers), "--png", "-o", "-"});
 }
 
 void BM_Engine(benchmark::State& state, const qv::IndicatorEntry* e) {
@@ -81,6 +92,80 @@ void BM_EngineLine(benchmark::State& state, const qv::BreadthLineEntry* e) {
   answers.breadthLine = qv::BreadthLineChoice{e, e->takesRatioAdjusted, 1000.0f};
   for (auto _ : state) benchmark::DoNotOptimize(qv::runChart(bytes, {}, answers));
 }
+
+// 40,000 weekdays from 1900-01-01 (dates CYYMMDD from 2000 on, so that the
+// file tells their century), and its last 500 days as a file of their own.
+struct LongHistory {
+  std::string whole, last500;
+};
+const LongHistory& longHistory() {
+  static const LongHistory files = [] {
+    std::vector<qv::DayRow> rows;
+    int y = 1900, m = 1, d = 1, weekday = 1;  // 1900-01-01 was a Monday
+    static constexpr int kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    while (rows.size() < 40000) {
+      if (weekday != 0 && weekday != 6) {
+        const float k = static_cast<float>(rows.size() % 977);
+        const int number = (y >= 2000 ? 1000000 : 0) + (y % 100) * 10000 + m * 100 + d;
+        rows.push_back(qv::storedDay(static_cast<float>(number), 1002.75f + k, 998.5f + k, 1000.25f + k,
+                                     static_cast<float>(600 + rows.size() % 700), static_cast<float>(1300 - rows.size() % 700)));
+      }
+      weekday = (weekday + 1) % 7;
+      const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+      if (++d > kLength[m - 1] + (m == 2 && leap ? 1 : 0)) d = 1, ++m;
+      if (m > 12) m = 1, ++y;
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "qv-indicator-bench";
+    std::filesystem::create_directories(dir);
+    LongHistory f{(dir / "H40000.PRN").string(), (dir / "H500.PRN").string()};
+    qv::writeFileAtomically(f.whole, qv::encodeDataFile(rows));
+    qv::writeFileAtomically(f.last500, qv::encodeDataFile(std::span(rows).last(500)));
+    return f;
+  }();
+  return files;
+}
+
+// A program started with posix_spawn begins in this process's memory, and
+// its peak resident memory counts this process's peak: brought down to
+// what this process holds now, it counts no more than that.
+void forgetPeakMemory() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+void BM_LongHistory(benchmark::State& state, bool chart) {
+  auto args = [chart](const std::string& file) {
+    std::vector<std::string> a = {chart ? "chart" : "series", "4", file, "--answers", "10", "-o", "-"};
+    if (chart) a.push_back("--png");
+    return a;
+  };
+  const LongHistory& f = longHistory();
+  double whole = 0.0, part = 0.0;
+  long wholePeak = 0, partPeak = 0;
+  for (auto _ : state) {
+    long peak = 0;
+    forgetPeakMemory();
+    const double t = qv::bench::runToolProcess(args(f.whole), qv::bench::ToolInput::Null, &peak);
+    wholePeak = std::max(wholePeak, peak);
+    forgetPeakMemory();
+    const double u = qv::bench::runToolProcess(args(f.last500), qv::bench::ToolInput::Null, &peak);
+    partPeak = std::max(partPeak, peak);
+    if (t < 0.0 || u < 0.0) {
+      state.SkipWithError("the tool failed");
+      return;
+    }
+    state.SetIterationTime(t);
+    whole += t;
+    part += u;
+  }
+  state.counters["to_500_days"] = whole / part;
+  state.counters["peak_KiB"] = static_cast<double>(wholePeak);
+  state.counters["memory_to_500_days"] = static_cast<double>(wholePeak) / static_cast<double>(partPeak);
+}
+BENCHMARK_CAPTURE(BM_LongHistory, series, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongHistory, chart, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
   for (const qv::IndicatorEntry& e : qv::indicatorCatalogue()) {

@@ -1,7 +1,8 @@
 // Time of one run of each smoothed, window statistics and run-count indicator
 // on a full table of 500 days, questions answered from a script, series
 // cleared first as the chart does. Windowed indicators are timed with a
-// 21-day window; each also at the widest window that still computes days.
+// 21-day window; each also at 250 days, the costliest window: its per-day
+// sums cost N x (500 - N) day visits in all, largest at half the table.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -56,19 +57,19 @@ void runIndicator(benchmark::State& state, void (*compute)(qv::Session&), std::v
 BENCHMARK_CAPTURE(runIndicator, 15_rate_of_change_prices, qv::computeRateOfChange, {"D", "21"});
 BENCHMARK_CAPTURE(runIndicator, 15_rate_of_change_breadth, qv::computeRateOfChange, {"B", "21"});
 BENCHMARK_CAPTURE(runIndicator, 16_volume_breadth_trin, qv::computeVolumeBreadthTrin, {"21"});
-BENCHMARK_CAPTURE(runIndicator, 16_volume_breadth_trin_widest, qv::computeVolumeBreadthTrin, {"250"});
+BENCHMARK_CAPTURE(runIndicator, 16_volume_breadth_trin_costliest_250, qv::computeVolumeBreadthTrin, {"250"});
 BENCHMARK_CAPTURE(runIndicator, 17_reversal_index, qv::computeReversalIndex, {"21"});
 BENCHMARK_CAPTURE(runIndicator, 18_median_rsi_directional_volatility, qv::computeMedianRsiDirectionalVolatility,
                   {"21"});
 BENCHMARK_CAPTURE(runIndicator, 20_pork_belly_index, qv::computePorkBellyIndex, {"21"});
-BENCHMARK_CAPTURE(runIndicator, 20_pork_belly_index_widest, qv::computePorkBellyIndex, {"250"});
+BENCHMARK_CAPTURE(runIndicator, 20_pork_belly_index_costliest_250, qv::computePorkBellyIndex, {"250"});
 BENCHMARK_CAPTURE(runIndicator, 21_volume_divergence, qv::computeVolumeDivergence, {"21"});
 BENCHMARK_CAPTURE(runIndicator, 22_triple_exponential, qv::computeTripleExponential, {"21", "C"});
 BENCHMARK_CAPTURE(runIndicator, 23_inside_outside_day, qv::computeInsideOutsideDay, {"21"});
-BENCHMARK_CAPTURE(runIndicator, 23_inside_outside_day_widest, qv::computeInsideOutsideDay, {"250"});
+BENCHMARK_CAPTURE(runIndicator, 23_inside_outside_day_costliest_250, qv::computeInsideOutsideDay, {"250"});
 BENCHMARK_CAPTURE(runIndicator, 24_weighted_direction, qv::computeWeightedDirection, {"21"});
 BENCHMARK_CAPTURE(runIndicator, 26_cci, qv::computeCci, {"21"});
-BENCHMARK_CAPTURE(runIndicator, 26_cci_widest, qv::computeCci, {"250"});
+BENCHMARK_CAPTURE(runIndicator, 26_cci_costliest_250, qv::computeCci, {"250"});
 
 // All ten in a row, as ten charts would run them.
 static void allTen(benchmark::State& state) {

@@ -1,13 +1,19 @@
-// The companion command on a long history: import of a 40,000-day CSV and
-// append of it to a data file holding its first half, each run as a user
+// The companion command on a long history: import of a 40,000-day CSV,
+// append of it to a data file holding its first half, and export of the
+// 40,000-day data file as CSV, each run as a user
 // runs it (the built quorvante-tool started with the command's arguments,
-// its closing line written to a pipe's end nobody reads) against the bare
-// cost of its file work (reading the CSV's bytes, reading the data file for
-// an append, writing the new data file all-or-nothing). Counters:
-// days_per_s, the command's ms, the file work's ms and their ratio,
-// *_to_io; in_process_ms is the same command through the tool's own entry
-// (runTool) without starting a program.
+// its standard output and error, the closing line among them, sent to
+// /dev/null) against the bare cost of its file work (reading the CSV's
+// bytes, reading the data file for an append, writing the new data file
+// all-or-nothing). Time is the started command's own wall time alone;
+// counters: days_per_s, the command's ms, the file work's ms and their
+// ratio, *_to_io; in_process_ms is the same command through the tool's own
+// entry (runTool) without starting a program. Export is set against cp of
+// the CSV it writes (cp started as a program, its copy synced, as export
+// syncs its file): export_ms, cp_ms and export_to_cp.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -115,10 +121,11 @@ void BM_ImportCsv(benchmark::State& state) {
     t.io += seconds(Clock::now() - t0);
     t.process += p;
     t.inProcess += h;
+    state.SetIterationTime(p);
   }
   report(state, t, kDays, "import");
 }
-BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The data file holds the first 20,000 days; the CSV has all 40,000, so
 // half are compared and found held, half appended.
@@ -150,9 +157,46 @@ void BM_AppendCsv(benchmark::State& state) {
     t.io += seconds(Clock::now() - t0);
     t.process += p;
     t.inProcess += h;
+    state.SetIterationTime(p);
   }
   report(state, t, kDays, "append");
 }
-BENCHMARK(BM_AppendCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendCsv)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ExportCsv(benchmark::State& state) {
+  const std::string prn = benchDir() + "/EXPORT.PRN";
+  const std::string csv = benchDir() + "/export.csv";
+  const std::string copy = benchDir() + "/export-copy.csv";
+  if (runToolHere({"import", "--force", fullCsv(), prn}) < 0.0 || runToolHere({"export", "--force", prn, csv}) < 0.0) {
+    state.SkipWithError("import or export failed");
+    return;
+  }
+  const std::vector<std::string> args = {"export", "--force", prn, csv};
+  double exportSeconds = 0.0, cpSeconds = 0.0;
+  for (auto _ : state) {
+    const double e = runToolProcess(args, ToolInput::Null);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const auto t0 = Clock::now();
+    const double c = qv::bench::timedRun("/bin/cp", {csv, copy}, actions);
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    const double cp = seconds(Clock::now() - t0);
+    if (e < 0.0 || c < 0.0 || !synced) {
+      state.SkipWithError("export or cp failed");
+      return;
+    }
+    state.SetIterationTime(e);
+    exportSeconds += e;
+    cpSeconds += cp;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["days_per_s"] = kDays * runs / exportSeconds;
+  state.counters["export_ms"] = exportSeconds * 1e3 / runs;
+  state.counters["cp_ms"] = cpSeconds * 1e3 / runs;
+  state.counters["export_to_cp"] = exportSeconds / cpSeconds;
+}
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,16 @@ namespace {
 
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?2004h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kLeave = "\x1b[0m\x1b[?25h\x1b[?2004l\x1b[?1049l";
+// Asked after the reset when the terminal answered it at start-up: its reply
+// means the terminal has acted on every byte before it. A terminal that
+// reads the reset only after its child has ended may never draw the cursor
+// it was told to show (xterm with -hold does not: it draws the cursor only
+// once it finds no more input, and an ended child's pty is an error there),
+// so the program waits for the reply and then a moment more, in which the
+// terminal, its reply sent, gets round to drawing.
+constexpr std::string_view kEndQuery = "\x1b[c";
+constexpr int kEndReplyTimeoutMs = 1000;  // as long as the start-up query waits
+constexpr long kSettleNs = 30'000'000;
 constexpr size_t kResetCapacity = 512;
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
@@ -29,6 +40,7 @@ constexpr int kEventSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 struct SignalState {
   int termFd = -1;  // for tcsetattr
+  int inFd = -1;
   int outFd = -1;
   int wakeRead = -1, wakeWrite = -1;
   termios saved{};
@@ -39,6 +51,7 @@ struct SignalState {
   volatile sig_atomic_t resetLength[2]{};
   volatile sig_atomic_t resetIndex = 0;
   volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t confirmEnd = 0;  // the terminal answered the device attributes
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
   struct sigaction previous[NSIG]{};
@@ -47,7 +60,8 @@ struct SignalState {
 
 SignalState g;
 
-void writeAll(int fd, const char* data, size_t length) {
+// False when the terminal took only part of it (gone, or not writable).
+bool writeAll(int fd, const char* data, size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(fd, data, length);
     if (n > 0) {
@@ -56,9 +70,57 @@ void writeAll(int fd, const char* data, size_t length) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+int64_t monotonicMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Reads and drops input until a device-attributes reply (ESC [ ? digits and
+// semicolons c) has come, or for at most `timeoutMs`; whether it came.
+// Async-signal-safe.
+bool awaitDeviceAttributes(int fd, int timeoutMs) {
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  int state = 0;  // 0 outside, 1 after ESC, 2 after ESC [, 3 inside the reply
+  for (;;) {
+    const int64_t left = deadline - monotonicMs();
+    if (left <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || (p.revents & POLLIN) == 0) return false;
+    char buf[256];
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    for (ssize_t i = 0; i < got; ++i) {
+      const char c = buf[i];
+      if (c == '\x1b') state = 1;
+      else if (state == 1) state = c == '[' ? 2 : 0;
+      else if (state == 2) state = c == '?' ? 3 : 0;
+      else if (state == 3 && c == 'c') return true;
+      else if (state == 3 && !((c >= '0' && c <= '9') || c == ';')) state = 0;
+    }
+  }
+}
+
+// The prepared reset string, then (see kEndQuery) the wait for the terminal
+// to have acted on it. Async-signal-safe.
+void writeReset() {
+  const int i = g.resetIndex;
+  const bool whole = writeAll(g.outFd, g.reset[i], static_cast<size_t>(g.resetLength[i]));
+  if (whole && g.confirmEnd && g.inFd >= 0 && writeAll(g.outFd, kEndQuery.data(), kEndQuery.size()))
+    if (awaitDeviceAttributes(g.inFd, kEndReplyTimeoutMs)) {
+      timespec settle{0, kSettleNs};
+      while (::nanosleep(&settle, &settle) != 0 && errno == EINTR) {
+      }
+    }
 }
 
 void wake() {
@@ -69,9 +131,14 @@ void wake() {
 }
 
 // Async-signal-safe: the prepared reset string, then the saved modes.
-void giveBackFromHandler() {
-  const int i = g.resetIndex;
-  writeAll(g.outFd, g.reset[i], static_cast<size_t>(g.resetLength[i]));
+// `confirm`: wait for the terminal (an end; a stop hands it to the shell).
+void giveBackFromHandler(bool confirm) {
+  if (confirm) {
+    writeReset();
+  } else {
+    const int i = g.resetIndex;
+    writeAll(g.outFd, g.reset[i], static_cast<size_t>(g.resetLength[i]));
+  }
   if (g.haveTermios) ::tcsetattr(g.termFd, TCSANOW, &g.saved);
 }
 
@@ -82,7 +149,7 @@ void takeOverFromHandler() {
 
 void onEndSignal(int sig) {
   const int savedErrno = errno;
-  if (g.active) giveBackFromHandler();
+  if (g.active) giveBackFromHandler(true);
   // SA_RESETHAND has put the default action back; it runs when we return.
   ::raise(sig);
   errno = savedErrno;
@@ -90,7 +157,7 @@ void onEndSignal(int sig) {
 
 void onStop(int) {
   const int savedErrno = errno;
-  if (g.active) giveBackFromHandler();
+  if (g.active) giveBackFromHandler(false);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -140,11 +207,6 @@ void prepareReset(std::string_view extra) {
   g.resetIndex = next;
 }
 
-int64_t nowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 TerminalSession::TerminalSession(int inFd, int outFd, bool breakKey) : inFd_(inFd), outFd_(outFd) {
@@ -158,6 +220,8 @@ TerminalSession::TerminalSession(int inFd, int outFd, bool breakKey) : inFd_(inF
     g.wakeWrite = pipeFds[1];
   }
   g.outFd = outFd;
+  g.inFd = inFd;
+  g.confirmEnd = 0;
   g.termFd = inFd >= 0 ? inFd : outFd;
   g.haveTermios = ::tcgetattr(g.termFd, &g.saved) == 0;
   if (g.haveTermios) {
@@ -202,8 +266,7 @@ void TerminalSession::restore() {
       g.installed[sig] = false;
     }
   g.active = 0;
-  const int i = g.resetIndex;
-  writeAll(outFd_, g.reset[i], static_cast<size_t>(g.resetLength[i]));
+  writeReset();
   // TCSAFLUSH also drops input nobody read (late replies, keys typed after the end).
   if (g.haveTermios) ::tcsetattr(g.termFd, TCSAFLUSH, &g.saved);
 }
@@ -268,9 +331,9 @@ TerminalReplies TerminalSession::probe(std::string& typedAhead, int timeoutMs) {
   ReplyParser parser;
   if (inFd_ < 0) return {};
   write(startupQuery());
-  const int64_t deadline = nowMs() + timeoutMs;
+  const int64_t deadline = monotonicMs() + timeoutMs;
   for (;;) {
-    const int64_t left = deadline - nowMs();
+    const int64_t left = deadline - monotonicMs();
     if (left <= 0) break;
     std::string input;
     const Wait w = waitForInput(static_cast<int>(left), input);
@@ -278,6 +341,7 @@ TerminalReplies TerminalSession::probe(std::string& typedAhead, int timeoutMs) {
     if (w == Wait::Input && parser.feed(input)) break;
   }
   typedAhead += parser.takeOtherInput();
+  if (parser.replies().answeredDeviceAttributes) g.confirmEnd = 1;
   return parser.replies();
 }
 

@@ -41,7 +41,11 @@ class TerminalSession : public TerminalPort {
   // Waits up to `timeoutMs` (-1: no limit) for input or a signal's event.
   Wait waitForInput(int timeoutMs, std::string& input);
 
-  // Gives the terminal back (idempotent).
+  // Gives the terminal back (idempotent). A terminal that answered the
+  // start-up query is asked once more after the reset, and its reply
+  // awaited (a second at most, as at start-up), so the program ends only
+  // after the terminal has acted on the reset: one that reads it after its
+  // child has ended may leave the cursor undrawn.
   void restore();
 
  private:

@@ -1,8 +1,11 @@
 // Writing the days of a data file out again: as CSV, or as a shorter data file.
 #include "tool/history/csv_export.h"
 
-#include "tool/csv/csv_error.h"
+#include <algorithm>
+#include <cstring>
+
 #include "core/number_format.h"
+#include "tool/csv/csv_error.h"
 
 namespace qv {
 
@@ -88,20 +91,52 @@ HistoryOutput exportCsv(const HistoryDays& h, const DayStretch& stretch) {
   Chosen c = choose(h, stretch);
   const size_t first = c.first, last = c.last;
   HistoryOutput out = outputOf(h, std::move(c));
-  std::string& text = out.bytes;
-  text = "date,high,low,close,advances,declines\n";
-  text.reserve(text.size() + out.days * 48);
-  for (size_t i = first; i <= last; ++i) {
-    const std::optional<CalendarDate>& d = h.placed.dates[i];
-    const DayRow& r = h.file.days[i];
-    text += d ? isoText(*d) : valueText(r.date);
-    for (float v : {r.high, r.low, r.close, r.advances, r.declines}) {
-      text += ',';
-      text += valueText(v);
-    }
-    text += '\n';
-  }
+  static constexpr std::string_view kHeader = "date,high,low,close,advances,declines\n";
+  // Each line is put together in place, in memory sized once for the
+  // longest lines (huge pages for a long history; a page is touched only
+  // when a line reaches it): a long history is written at a few
+  // instructions a byte.
+  FileBytes text = FileBytes::withRoom(kHeader.size() + out.days * kCsvLineMax + kCsvLineRoom);
+  char* const start = text.room();
+  char* at = std::copy(kHeader.begin(), kHeader.end(), start);
+  for (size_t i = first; i <= last; ++i) at += writeCsvLineInto(at, h.placed.dates[i], h.file.days[i]);
+  text.keep(static_cast<size_t>(at - start));
+  out.bytes = std::move(text);
   return out;
+}
+
+size_t writeIsoDateInto(char* out, const CalendarDate& d) {
+  auto two = [](char* p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+  };
+  two(out, d.year / 100);
+  two(out + 2, d.year % 100);
+  out[4] = '-';
+  two(out + 5, d.month);
+  out[7] = '-';
+  two(out + 8, d.day);
+  return 10;
+}
+
+size_t writeCsvLineInto(char* out, const std::optional<CalendarDate>& date, const DayRow& r) {
+  // A value's text without the blanks around it, as valueText gives it:
+  // formatNumber's text written in place, then moved over its sign blank.
+  auto value = [](char* at, float v) {
+    size_t n = formatNumberInto(at, v);
+    size_t begin = 0;
+    while (begin < n && at[begin] == ' ') ++begin;
+    while (n > begin && at[n - 1] == ' ') --n;
+    if (begin > 0) std::memmove(at, at + begin, n - begin);
+    return n - begin;
+  };
+  size_t length = date ? writeIsoDateInto(out, *date) : value(out, r.date);
+  for (float v : {r.high, r.low, r.close, r.advances, r.declines}) {
+    out[length++] = ',';
+    length += value(out + length, v);
+  }
+  out[length++] = '\n';
+  return length;
 }
 
 HistoryOutput sliceDataFile(const HistoryDays& h, const DayStretch& stretch) {
@@ -126,9 +161,11 @@ HistoryOutput sliceDataFile(const HistoryDays& h, const DayStretch& stretch) {
                            "number them CYYMMDD");
     break;
   }
-  out.bytes.reserve(end - start + 1);
-  out.bytes.assign(h.data.substr(start, end - start));
-  out.bytes += kEndOfDataMark;
+  std::string bytes;
+  bytes.reserve(end - start + 1);
+  bytes.assign(h.data.substr(start, end - start));
+  bytes += kEndOfDataMark;
+  out.bytes = std::move(bytes);
   return out;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/number_format.h"
+#include "platform/files/file_bytes.h"
 #include "tool/csv/day_stretch.h"
 #include "tool/history/history_days.h"
 #include "tool/csv/trading_date.h"
@@ -12,7 +14,7 @@
 namespace qv {
 
 struct HistoryOutput {
-  std::string bytes;
+  FileBytes bytes;
   size_t days = 0;
   std::optional<CalendarDate> first, last;  // the dates of the first and last day written, where known
   std::vector<std::string> notes;           // an inferred century
@@ -26,6 +28,15 @@ struct HistoryOutput {
 // second time. Throws CsvError (line 0) when the stretch is empty, or when
 // a stretch is asked of a file whose dates cannot all be placed.
 HistoryOutput exportCsv(const HistoryDays& h, const DayStretch& stretch);
+
+// One day's CSV line, LF ended, written at `out`, which has room for
+// kCsvLineRoom bytes; its length (at most kCsvLineMax). The date as
+// isoText writes it, or the date number's valueText where it is no date.
+inline constexpr size_t kCsvLineMax = 6 * 14 + 1;
+inline constexpr size_t kCsvLineRoom = kCsvLineMax + kNumberTextMax;
+size_t writeCsvLineInto(char* out, const std::optional<CalendarDate>& date, const DayRow& row);
+// isoText's YYYY-MM-DD at `out` (10 bytes, no more).
+size_t writeIsoDateInto(char* out, const CalendarDate& date);
 
 // The days of the stretch as a data file: each day's bytes as the file
 // holds them, then one end-of-data mark. Throws as exportCsv does.

@@ -19,11 +19,13 @@
 #include "core/answer_parse.h"
 #include "core/console.h"
 #include "core/data_file.h"
+#include "core/day_ends.h"
 #include "core/number_format.h"
 #include "core/session.h"
 #include "platform/common/cp437.h"
 #include "platform/common/key.h"
 #include "platform/screen/screen.h"
+#include "tool/csv/date_placement.h"
 #include "tool/history/history_days.h"
 
 namespace qv {
@@ -243,45 +245,95 @@ size_t firstDayFrom(const FileDates& dates, size_t end, const CalendarDate& from
   return end;
 }
 
+// The days-back answer, as typed.
+std::optional<float> typedWindow(const DaySelection& sel) {
+  if (!sel.daysBack) return std::nullopt;
+  const NumericAnswer n = parseNumericAnswer(*sel.daysBack);
+  if (n.status != NumberStatus::Ok)
+    throw AnswerError("--days-back: the answer " + quotedText(*sel.daysBack) +
+                      " to \"How many days back to use?(<ENTER>== ALL):\" is not a number; the workstation "
+                      "answers ?Redo from start");
+  return n.value;
+}
+
+// Every day of the file: where it ends and its calendar date, centuries
+// placed as export places them. Only each day's first field, its date, is
+// read; where days end is the loader's own finding.
+struct EveryDay {
+  FileDates dates;
+  std::vector<size_t> ends;
+};
+EveryDay everyDay(std::string_view bytes) {
+  DayEnds found = findDayEnds(bytes, {});
+  DataCursor in{std::string_view{}};
+  in.data = bytes.substr(0, found.dataSize);
+  std::vector<WrittenDate> written;
+  written.reserve(found.dayCount);
+  for (size_t day = 0; day < found.dayCount; ++day) {
+    in.pos = day == 0 ? 0 : found.ends[day - 1];
+    written.push_back(writtenDateOfNumber(readDayField(in)));
+  }
+  return {placeDates(written, false).dates, std::move(found.ends)};
+}
+
+FileDates slice(const FileDates& all, size_t first, size_t count) {
+  return FileDates(all.begin() + static_cast<std::ptrdiff_t>(first),
+                   all.begin() + static_cast<std::ptrdiff_t>(first + count));
+}
+
+// The calendar dates of the table's days (file days first .. first + count - 1),
+// as placing the whole file's dates gives them. A date with its century
+// (CYYMMDD) decides every date's century where it stands, and dates of the
+// table that all carry a year of their own need no other day, so then only
+// the table's days are looked at; six-digit dates without one are placed by
+// where the whole file falls back, so the whole file is read for them.
+FileDates tableDates(const Session& s, size_t first, size_t count) {
+  std::vector<WrittenDate> written;
+  written.reserve(count);
+  bool twoDigit = false, centuryForm = false;
+  for (int row = 1; row <= static_cast<int>(count); ++row) {
+    written.push_back(writtenDateOfNumber(s.days[row].date));
+    twoDigit = twoDigit || written.back().kind == WrittenDate::Kind::TwoDigitYear;
+    centuryForm = centuryForm || written.back().centuryDigit;
+  }
+  if (!twoDigit || centuryForm) return placeDates(written, false).dates;
+  return slice(everyDay(std::string_view(s.history.dataBytes)).dates, first, count);
+}
+
 // Loads the file as start-up does, cut after the last day dated `to` or
 // earlier: loading then keeps the 500 days ending there. Then the days-back
-// window, typed or counted from the first day dated `from` or later.
-void loadSelected(Session& s, std::string bytes, const DaySelection& sel, const FileDates& dates,
-                  const std::vector<size_t>& dayEnds, const EngineNote& note) {
-  std::optional<float> window;
-  if (sel.daysBack) {
-    const NumericAnswer n = parseNumericAnswer(*sel.daysBack);
-    if (n.status != NumberStatus::Ok)
-      throw AnswerError("--days-back: the answer " + quotedText(*sel.daysBack) +
-                        " to \"How many days back to use?(<ENTER>== ALL):\" is not a number; the workstation "
-                        "answers ?Redo from start");
-    window = n.value;
+// window, typed or counted from the first day dated `from` or later. Every
+// day's date, placed over the whole file, is returned.
+FileDates loadDated(Session& s, FileBytes bytes, const DaySelection& sel, const EngineNote& note) {
+  // A fault of the file is told before one of the answers.
+  EveryDay every = everyDay(bytes);
+  const FileDates& dates = every.dates;
+  const std::vector<size_t>& dayEnds = every.ends;
+  std::optional<float> window = typedWindow(sel);
+  size_t end = dayEnds.size();
+  if (sel.to) {
+    end = 0;
+    for (size_t i = 0; i < dayEnds.size(); ++i)
+      if (dates[i] && *dates[i] <= *sel.to) end = i + 1;
+    if (end == 0) throw DaySelectionError("no day is dated " + isoText(*sel.to) + " or earlier");
+    bytes.keep(dayEnds[end - 1]);
   }
-  if (sel.to || sel.from) {
-    size_t end = dayEnds.size();
-    if (sel.to) {
-      end = 0;
-      for (size_t i = 0; i < dayEnds.size(); ++i)
-        if (dates[i] && *dates[i] <= *sel.to) end = i + 1;
-      if (end == 0) throw DaySelectionError("no day is dated " + isoText(*sel.to) + " or earlier");
-      bytes.resize(dayEnds[end - 1]);
+  if (sel.from) {
+    const size_t first = firstDayFrom(dates, end, *sel.from);
+    if (first == end)
+      throw DaySelectionError("no day is dated " + isoText(*sel.from) + " or later" +
+                              (sel.to ? " and " + isoText(*sel.to) + " or earlier" : std::string{}));
+    const size_t count = end - first;
+    if (count > static_cast<size_t>(kMaxDays) && note) {
+      const std::optional<CalendarDate> start = dates[end - kMaxDays];
+      note(std::to_string(count) + " days are dated from " + isoText(*sel.from) + "; the table holds the last " +
+           std::to_string(kMaxDays) + (start ? ", from " + isoText(*start) : std::string{}));
     }
-    if (sel.from) {
-      const size_t first = firstDayFrom(dates, end, *sel.from);
-      if (first == end)
-        throw DaySelectionError("no day is dated " + isoText(*sel.from) + " or later" +
-                                (sel.to ? " and " + isoText(*sel.to) + " or earlier" : std::string{}));
-      const size_t count = end - first;
-      if (count > static_cast<size_t>(kMaxDays) && note) {
-        const std::optional<CalendarDate> start = dates[end - kMaxDays];
-        note(std::to_string(count) + " days are dated from " + isoText(*sel.from) + "; the table holds the last " +
-             std::to_string(kMaxDays) + (start ? ", from " + isoText(*start) : std::string{}));
-      }
-      window = static_cast<float>(std::min(count, static_cast<size_t>(kMaxDays)));
-    }
+    window = static_cast<float>(std::min(count, static_cast<size_t>(kMaxDays)));
   }
   loadDataFile(s, std::move(bytes), {});
   if (window) applyDaysBackWindow(s, *window);
+  return std::move(every.dates);
 }
 
 }  // namespace
@@ -311,7 +363,12 @@ std::string questionList(const IndicatorEntry& e) {
   return s + questionLines(e) + "Usual answers: --answers \"" + std::string(e.usualAnswers) + "\"\n";
 }
 
-ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, const ChartAnswers& given,
+ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, const ChartAnswers& answers,
+                      const EngineNote& note) {
+  return runChart(FileBytes(std::move(fileBytes)), selection, answers, note);
+}
+
+ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const ChartAnswers& given,
                       const EngineNote& note) {
   ChartAnswers answers = given;
   // A named line is drawn as indicator 19 draws: the line the series holds.
@@ -324,18 +381,23 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   Console console(screen);
   Session s(console);
 
-  // Each file day's calendar date, centuries placed as export places them,
-  // and where each day ends, for cutting the file at a date.
+  // As start-up loads it, reading only the days the table takes; a cut at a
+  // date needs every day's date first.
+  // (the dates of the uncut file, as export places them).
   FileDates dates;
-  std::vector<size_t> dayEnds;
   std::vector<DayRow> fileDays;  // for a named line: every day's breadth
-  {
-    HistoryDays history = readHistory(fileBytes, false);
-    dates = std::move(history.placed.dates);
-    dayEnds = std::move(history.file.dayEnds);
-    if (answers.breadthLine) fileDays = std::move(history.file.days);
+  if (answers.breadthLine) fileDays = std::move(readHistory(fileBytes.view(), false).file.days);
+  size_t tableDays = 0;
+  if (selection.to || selection.from) {
+    const FileDates every = loadDated(s, std::move(fileBytes), selection, note);
+    tableDays = static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays));
+    dates = slice(every, s.history.firstTableDay, tableDays);
+  } else {
+    loadDataFile(s, std::move(fileBytes), {});
+    if (const std::optional<float> window = typedWindow(selection)) applyDaysBackWindow(s, *window);
+    tableDays = static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays));
+    dates = tableDates(s, s.history.firstTableDay, tableDays);
   }
-  loadSelected(s, std::move(fileBytes), selection, dates, dayEnds, note);
   std::optional<HeldLine> held;
   if (answers.breadthLine) {
     held = holdBreadthLine(*answers.breadthLine, fileDays, s.history.firstTableDay, s.days.dayCount);
@@ -357,10 +419,9 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   out.picture = typist.picture();
   // The chart said once more, to be kept: the same session gives the same
   // marks (the envelopes are filled again from the same average).
-  drawChartOn(s, out.drawing);
-  out.dates.assign(static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays)) + 1, std::nullopt);
-  for (size_t d = 1; d < out.dates.size(); ++d)
-    if (const size_t day = s.history.firstTableDay + d - 1; day < dates.size()) out.dates[d] = dates[day];
+  if (answers.keepDrawing) drawChartOn(s, out.drawing);
+  out.dates.assign(tableDays + 1, std::nullopt);
+  for (size_t d = 1; d < out.dates.size(); ++d) out.dates[d] = dates[d - 1];
   if (held) {
     out.leadIn = std::move(held->undefined);
     out.readsBreadth = true;

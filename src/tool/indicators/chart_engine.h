@@ -12,6 +12,7 @@
 #include "chart/catalogue.h"
 #include "core/day_table.h"
 #include "core/series.h"
+#include "platform/files/file_bytes.h"
 #include "platform/screen/canvas.h"
 #include "platform/screen/screen_image.h"
 #include "tool/indicators/breadth_lines.h"
@@ -51,6 +52,9 @@ struct ChartAnswers {
   // typed): computed over the file's days up to the table's last, drawn as
   // the held line of indicator 19, its name on the bottom line.
   std::optional<BreadthLineChoice> breadthLine;
+  // Keep the chart as drawn (ChartOutcome::drawing), for the SVG and the
+  // image drawn at its own size; the rest need only the picture.
+  bool keepDrawing = false;
 };
 
 // Each file day's calendar date (nullopt: its number names no date).
@@ -66,7 +70,7 @@ struct ChartOutcome {
   std::vector<bool> leadIn;      // by day 0..dayCount
   bool readsBreadth = false;
   ScreenImage picture;           // the chart as saved, its save line blank
-  CanvasDrawing drawing;         // the same chart as drawn, to draw again (no save line)
+  CanvasDrawing drawing;         // the same chart as drawn, to draw again (no save line); with keepDrawing
   FileDates dates;               // by day 0..dayCount, centuries placed as export places them
   std::optional<Series> thrust;  // a named line's second column (zweig), by day
 };
@@ -78,6 +82,9 @@ using EngineNote = std::function<void(const std::string&)>;
 // Throws DaySelectionError or AnswerError; a fault of the data file ends as
 // the workstation's ProgramEnd ("Input past end").
 ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, const ChartAnswers& answers,
+                      const EngineNote& note = {});
+// The same over a file's bytes as read, without a copy.
+ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const ChartAnswers& answers,
                       const EngineNote& note = {});
 
 // One line per question: '  1. "NO DAYS FOR BBI?:"  number: ...; empty: 0 (weight 2)'.

@@ -334,6 +334,7 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
     answers.indicator = wholeNumber(r.positional[0], 1, 27, "the indicator number");
     name = indicatorName(answers.indicator);
   }
+  answers.keepDrawing = r.chart && (r.svg || (r.png && r.size));
   const std::string data = r.positional.size() > 1 ? r.positional[1] : kDefaultDataFile;
   if (r.chart && !r.output) throw UsageError("chart writes a picture: give -o FILE (or -o - for standard output)");
   const std::string output = outputOf(r);
@@ -346,7 +347,7 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
       const EngineNote note = [&](const std::string& text) {
         if (!r.quiet) say("note: ", text);
       };
-      return runChart(readInput(data).take(), r.days, answers, note);
+      return runChart(readInput(data), r.days, answers, note);
     } catch (const ProgramEnd& e) {
       throw InputFailure(inputName(data) + ": " + e.message);
     } catch (const DaySelectionError& e) {

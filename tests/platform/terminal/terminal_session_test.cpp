@@ -11,7 +11,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace qv {
 namespace {
@@ -87,6 +91,53 @@ TEST(TerminalSession, ProbeCollectsRepliesAndKeepsTypedKeys) {
   EXPECT_TRUE(r.hasAttribute(4));
   EXPECT_EQ(typed, "x");
   EXPECT_NE(pty.drain().find(std::string(startupQuery())), std::string::npos);
+}
+
+// A terminal that answered at start-up is asked once more after the whole
+// reset, and the program waits for that reply before it gives cooked mode
+// back: ending earlier lets a terminal read the reset only after its child
+// is gone (xterm then leaves the cursor undrawn), and a reply that came
+// after cooked mode was back would be echoed onto the shell's screen.
+TEST(TerminalSession, EndIsConfirmedByTheTerminalThatAnsweredAtStartUp) {
+  for (const bool answers : {true, false}) {
+    Pty pty;
+    if (!pty.ok) GTEST_SKIP() << "no pseudo-terminals here";
+    const termios before = pty.modes();
+    auto s = std::make_unique<TerminalSession>(pty.slave, pty.slave, true);
+    pty.drain();
+    if (answers) {
+      ASSERT_EQ(::write(pty.master, "\x1b[?62;4c", 9), 9);
+    }
+    std::string typed;
+    s->probe(typed, answers ? 2000 : 50);
+    pty.drain();
+    std::atomic<bool> replied = false;
+    std::string seen;
+    std::thread terminal([&] {
+      if (!answers) return;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (seen.find("\x1b[?1049l\x1b[c") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        seen += pty.drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      replied = true;
+      [[maybe_unused]] ssize_t n = ::write(pty.master, "k\x1b[?62;4c", 10);  // a late key, then the reply
+    });
+    s.reset();
+    const bool returnedAfterReply = replied;
+    terminal.join();
+    if (!answers) seen = pty.drain();
+    EXPECT_TRUE(sameModes(pty.modes(), before)) << answers;
+    const size_t leave = seen.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos) << answers;
+    EXPECT_LT(seen.find("\x1b[?25h"), leave) << answers;
+    if (answers) {
+      EXPECT_EQ(seen.substr(leave), "\x1b[?1049l\x1b[c");
+      EXPECT_TRUE(returnedAfterReply);
+      EXPECT_EQ(pty.drain(), "");  // nothing echoed after the end
+    } else {
+      EXPECT_EQ(seen.substr(leave), "\x1b[?1049l");  // no question a silent terminal would not answer
+    }
+  }
 }
 
 TEST(TerminalSession, WindowChangeWakesTheWaitAndIsReported) {

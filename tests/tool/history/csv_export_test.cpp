@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/number_format.h"
 #include "tool/csv/csv_error.h"
 #include "tool/csv/csv_import.h"
 
@@ -72,7 +77,8 @@ TEST(CsvExport, DataFileToCsvToDataFileByteForByte) {
       const HistoryOutput csv = exportCsv(h, {});
       ASSERT_EQ(csv.days, c.history.dates.size()) << what;
       // Every date is the real one.
-      const std::string firstLine = csv.bytes.substr(csv.bytes.find('\n') + 1, 10);
+      const std::string_view text = csv.bytes;
+      const std::string firstLine(text.substr(text.find('\n') + 1, 10));
       EXPECT_EQ(firstLine, isoText(c.history.dates.front())) << what;
       EXPECT_EQ(csv.last, c.history.dates.back()) << what;
       CsvImportOptions o;
@@ -95,12 +101,44 @@ TEST(CsvExport, TheDataFilesTextsWithoutBlanks) {
             "2000-01-03,.5,-3,1.234568E+08,0,.3333333\n");
 }
 
+// The line written in place must be the general way's texts (isoText,
+// valueText) for every date of 1900-2099 and for values of every kind:
+// random bit patterns, prices, counts, the extremes; and stay in its room.
+TEST(CsvExport, LinesInPlaceAreTheGeneralTexts) {
+  std::mt19937 rng(20270104);
+  std::uniform_int_distribution<uint32_t> bits;
+  std::uniform_real_distribution<float> prices(0.01f, 1e7f);
+  auto anyValue = [&](int k) {
+    switch (k % 4) {
+      case 0: return std::bit_cast<float>(bits(rng));
+      case 1: return prices(rng);
+      case 2: return static_cast<float>(bits(rng) % 10000000) / 100.0f;
+      default: return -static_cast<float>(bits(rng) % 100000000);
+    }
+  };
+  const History all = days({1900, 1, 1}, {2099, 12, 31}, [](const CalendarDate&, int) { return true; });
+  std::vector<char> room(kCsvLineRoom);
+  int k = 0;
+  for (size_t i = 0; i <= all.dates.size(); ++i) {
+    const std::optional<CalendarDate> date = i < all.dates.size() ? std::optional(all.dates[i]) : std::nullopt;
+    const DayRow r = storedDay(anyValue(k), anyValue(k + 1), anyValue(k + 2), anyValue(k + 3), anyValue(k + 4),
+                               i % 2 == 0 ? std::numeric_limits<float>::max() : -1e-45f);
+    ++k;
+    std::string general = date ? isoText(*date) : valueText(r.date);
+    for (float v : {r.high, r.low, r.close, r.advances, r.declines}) general += "," + valueText(v);
+    general += "\n";
+    const size_t n = writeCsvLineInto(room.data(), date, r);
+    ASSERT_LE(n, kCsvLineMax);
+    ASSERT_EQ(std::string(room.data(), n), general) << i;
+  }
+}
+
 TEST(CsvExport, ADateNumberThatIsNoDateIsWrittenAsItIsAndWarnedOf) {
   std::vector<DayRow> rows = {storedDay(860110.0f, 3, 1, 2, 5, 6), storedDay(861332.0f, 3, 1, 2, 5, 6),
                               storedDay(860113.0f, 3, 1, 2, 5, 6)};
   const std::string file = encodeDataFile(rows);
   const HistoryOutput csv = exportCsv(readHistory(file, false), {});
-  EXPECT_NE(csv.bytes.find("\n861332,3,1,2,5,6\n"), std::string::npos) << csv.bytes;
+  EXPECT_NE(csv.bytes.view().find("\n861332,3,1,2,5,6\n"), std::string::npos) << csv.bytes;
   ASSERT_EQ(csv.warnings.size(), 1u);
   EXPECT_EQ(csv.warnings[0], "day 2: 861332 is no date of 1900-2099; it is written as it is");
   EXPECT_THROW(exportCsv(readHistory(file, false), {CalendarDate{1986, 1, 1}, std::nullopt}), CsvError)
@@ -128,8 +166,8 @@ TEST(CsvExport, StretchesAsCsvAndAsADataFile) {
   const HistoryOutput slice = sliceDataFile(read, october);
   EXPECT_EQ(slice.days, 15u);
   // The days keep their bytes: the slice is a piece of the file, then the mark.
-  EXPECT_NE(file.find(slice.bytes.substr(0, slice.bytes.size() - 1)), std::string::npos);
-  EXPECT_EQ(slice.bytes.back(), '\x1A');
+  EXPECT_NE(file.find(slice.bytes.view().substr(0, slice.bytes.size() - 1)), std::string::npos);
+  EXPECT_EQ(slice.bytes.view().back(), '\x1A');
   EXPECT_EQ(readDataFileDays(slice.bytes).days.front().date, 871003.0f);
   try {
     exportCsv(read, {CalendarDate{1988, 1, 1}, std::nullopt});

@@ -57,6 +57,7 @@ ChartOutcome usualChart(const IndicatorEntry& e) {
   ChartAnswers a;
   a.indicator = e.number;
   a.answers = splitAnswers(e.usualAnswers);
+  a.keepDrawing = true;
   return runChart(readBytes(kSample), {}, a);
 }
 
@@ -147,6 +148,7 @@ ToolRun chartTool(std::vector<std::string> extra) {
 ChartOutcome chartOfFour() {
   ChartAnswers a;
   a.answers = {"10"};
+  a.keepDrawing = true;
   return runChart(readBytes(kSample), {}, a);
 }
 
