@@ -23,9 +23,9 @@
 #include "core/data_file.h"
 #include "platform/files/file_services.h"
 #include "support/tool_process.h"
-#include "tool/breadth_lines.h"
-#include "tool/chart_engine.h"
-#include "tool/indicator_commands.h"
+#include "tool/indicators/breadth_lines.h"
+#include "tool/indicators/chart_engine.h"
+#include "tool/indicators/indicator_commands.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 
 #include "platform/files/file_services.h"
 #include "support/tool_process.h"
-#include "tool/tool_cli.h"
+#include "tool/cli/tool_cli.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "core/data_file.h"
 #include "support/day_files.h"
-#include "tool/chart_engine.h"
+#include "tool/indicators/chart_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string shortFile = qv::test::sampleDataFile(5);

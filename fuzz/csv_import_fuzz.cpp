@@ -12,9 +12,9 @@
 
 #include "core/data_file.h"
 #include "platform/common/program_end.h"
-#include "tool/csv_error.h"
-#include "tool/csv_export.h"
-#include "tool/csv_import.h"
+#include "tool/csv/csv_error.h"
+#include "tool/history/csv_export.h"
+#include "tool/csv/csv_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/tool_cli.h"
+#include "tool/cli/tool_cli.h"
 
 namespace qv::test {
 

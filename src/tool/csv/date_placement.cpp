@@ -1,0 +1,115 @@
+// The century rule. A single fall of six-digit dates is the turn into the
+// 2000s, so every rising history of 1900-2099 places exactly; a turn that
+// jumps more than 50 years is marked doubtful, since a daily history has no
+// hole that long while a slip such as 860113 then 850101 reads as one.
+#include "tool/csv/date_placement.h"
+
+namespace qv {
+
+namespace {
+
+bool isTwoDigit(const WrittenDate& w) { return w.kind == WrittenDate::Kind::TwoDigitYear; }
+
+std::optional<CalendarDate> inCentury(const WrittenDate& w, int century) {
+  return realDate(century + w.date.year, w.date.month, w.date.day);
+}
+
+}  // namespace
+
+DatePlacement placeDates(std::span<const WrittenDate> written, bool in2000s) {
+  DatePlacement p;
+  p.dates.resize(written.size());
+  p.assumedCentury = in2000s ? 2000 : 1900;
+  bool anyTwoDigit = false, centuryForm = false;
+  for (size_t i = 0; i < written.size(); ++i) {
+    const WrittenDate& w = written[i];
+    if (w.kind == WrittenDate::Kind::Calendar) p.dates[i] = w.date;
+    anyTwoDigit = anyTwoDigit || isTwoDigit(w);
+    centuryForm = centuryForm || w.centuryDigit;
+  }
+  if (!anyTwoDigit) return p;
+
+  if (centuryForm) {
+    p.centuries = DatePlacement::Centuries::Known;
+    for (size_t i = 0; i < written.size(); ++i)
+      if (isTwoDigit(written[i])) p.dates[i] = inCentury(written[i], 1900);
+    return p;
+  }
+
+  // Falls among the six-digit dates, in file order.
+  size_t falls = 0, firstFall = 0;
+  bool turnLike = false;
+  const WrittenDate* previous = nullptr;
+  for (size_t i = 0; i < written.size(); ++i) {
+    const WrittenDate& w = written[i];
+    if (!isTwoDigit(w)) continue;
+    if (previous != nullptr && w.number() < previous->number()) {
+      if (falls++ == 0) {
+        firstFall = i;
+        turnLike = previous->date.year - w.date.year > 50;
+      }
+    }
+    previous = &w;
+  }
+  int century = p.assumedCentury;
+  if (falls == 0) {
+    p.centuries = DatePlacement::Centuries::Assumed;
+  } else if (falls == 1 && !in2000s) {
+    p.centuries = DatePlacement::Centuries::Turn;
+    p.turnIndex = firstFall;
+    p.doubtfulTurn = !turnLike;
+  } else {
+    p.centuries = DatePlacement::Centuries::Unordered;
+    p.turnIndex = firstFall;
+  }
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (p.centuries == DatePlacement::Centuries::Turn && i == p.turnIndex) century = 2000;
+    if (isTwoDigit(written[i])) p.dates[i] = inCentury(written[i], century);
+  }
+  return p;
+}
+
+namespace {
+
+// The last six-digit date before index i.
+size_t previousTwoDigit(std::span<const WrittenDate> w, size_t i) {
+  while (i > 0 && !isTwoDigit(w[--i])) {
+  }
+  return i;
+}
+
+}  // namespace
+
+std::string placementNote(const DatePlacement& p, std::span<const WrittenDate> w, const DatePlaceName& where) {
+  if (p.centuries == DatePlacement::Centuries::Turn) {
+    const size_t before = previousTwoDigit(w, p.turnIndex);
+    return "six-digit dates carry no century; they fall back from " + std::to_string(w[before].number()) + " (" +
+           where(before) + ") to " + std::to_string(w[p.turnIndex].number()) + " (" + where(p.turnIndex) +
+           "), so the days up to " + isoText(*p.dates[before]) + " are taken as the 1900s and those from " +
+           isoText(*p.dates[p.turnIndex]) + " on as the 2000s";
+  }
+  if (p.centuries != DatePlacement::Centuries::Assumed || p.assumedCentury != 1900) return {};
+  std::optional<CalendarDate> first, last;
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (!isTwoDigit(w[i]) || !p.dates[i]) continue;
+    if (!first) first = p.dates[i];
+    last = p.dates[i];
+  }
+  if (!first || first->year >= 1969) return {};
+  return "six-digit dates carry no century and never fall back, so all are taken as the 1900s (" + isoText(*first) +
+         " .. " + isoText(*last) + "); --in-2000s takes them as the 2000s";
+}
+
+std::string disorderText(const DatePlacement& p, std::span<const WrittenDate> w, const DatePlaceName& where,
+                         bool in2000s) {
+  const size_t before = previousTwoDigit(w, p.turnIndex);
+  std::string s = std::to_string(w[p.turnIndex].number()) + " (" + where(p.turnIndex) + ") follows " +
+                  std::to_string(w[before].number()) + " (" + where(before) +
+                  "): six-digit dates carry no century and are placed by their order, so they must rise, "
+                  "falling back only once, at the turn into the 2000s (991231, then 103)";
+  if (p.doubtfulTurn) s += ", not a jump of more than 50 years";
+  if (in2000s) s += "; with --in-2000s they may not fall back at all";
+  return s;
+}
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+// Giving every day of a history its calendar date. A date number of up to
+// six digits carries no century; a history's dates rise, so where such
+// numbers fall back (991231, then 103) is where the 2000s begin. The same
+// rule serves data files and CSV files, so export, import and append agree.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tool/csv/trading_date.h"
+
+namespace qv {
+
+struct DatePlacement {
+  enum class Centuries {
+    None,       // no date without a century: nothing to decide
+    Known,      // the history numbers dates as CYYMMDD, so six-digit ones are of the 1900s
+    Assumed,    // six-digit dates that never fall back: all of one century (assumedCentury)
+    Turn,       // they fall back once, into the 2000s, at turnIndex
+    Unordered,  // they fall back more than once, first at turnIndex: all are placed in
+                // assumedCentury, and the order is the file's fault
+  };
+  std::vector<std::optional<CalendarDate>> dates;  // per written date; nullopt: no date
+  Centuries centuries = Centuries::None;
+  size_t turnIndex = 0;
+  int assumedCentury = 1900;
+  // A Turn across more than 50 years (860113, then 850101 read as 2085):
+  // more likely a slip than a hole that long in a daily history. Readers of
+  // new days refuse it; export takes it as the turn and warns.
+  bool doubtfulTurn = false;
+};
+
+// Places each written date. `in2000s`: six-digit dates of a history that
+// does not fall back are of the 2000s, not the 1900s.
+DatePlacement placeDates(std::span<const WrittenDate> written, bool in2000s);
+
+// Names written date i for the user: "line 12", "day 12".
+using DatePlaceName = std::function<std::string(size_t)>;
+
+// What the user should be told about an inferred century: where the turn
+// was taken, or that dates before 1969 were taken as the 1900s. Empty when
+// nothing was inferred that a reader could doubt.
+std::string placementNote(const DatePlacement& p, std::span<const WrittenDate> written, const DatePlaceName& where);
+
+// Why an Unordered placement, or a doubtful turn, cannot be trusted, naming the fall.
+std::string disorderText(const DatePlacement& p, std::span<const WrittenDate> written, const DatePlaceName& where,
+                         bool in2000s);
+
+}  // namespace qv

@@ -1,0 +1,183 @@
+// Exporting a data file as CSV: the data file's own texts of the values,
+// ISO dates with their centuries, and the round trip data file -> CSV ->
+// data file byte for byte over 1900-2099, in both date forms.
+#include "tool/history/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/data_file.h"
+#include "core/number_format.h"
+#include "tool/csv/csv_error.h"
+#include "tool/csv/csv_import.h"
+
+namespace qv {
+namespace {
+
+struct History {
+  std::vector<CalendarDate> dates;
+  std::string bytes(bool century) const {
+    std::vector<DayRow> rows;
+    for (size_t i = 0; i < dates.size(); ++i) {
+      const float k = static_cast<float>(i % 997);
+      rows.push_back(storedDay(dateNumber(dates[i], century), 100.25f + k, 99.5f + k, 100.0f + k, 1.0f / 3.0f + k, k));
+    }
+    return encodeDataFile(rows);
+  }
+};
+
+// Every day of first..last for which `keep` holds.
+template <typename Keep>
+History days(CalendarDate first, CalendarDate last, Keep keep) {
+  History h;
+  int n = 0;
+  for (int y = first.year; y <= last.year; ++y)
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= 31; ++d) {
+        const std::optional<CalendarDate> c = realDate(y, m, d);
+        if (!c || *c < first || last < *c) continue;
+        if (keep(*c, n++)) h.dates.push_back(*c);
+      }
+  return h;
+}
+
+bool nearTurn(const CalendarDate& d, int year) {
+  return (d.year == year - 1 && d.month == 12 && d.day >= 28) || (d.year == year && d.month == 1 && d.day <= 4);
+}
+
+TEST(CsvExport, DataFileToCsvToDataFileByteForByte) {
+  // 1900 to 2099: every eleventh day, and every day around 1968/1969 and 1999/2000.
+  const History all = days({1900, 1, 1}, {2099, 12, 31}, [](const CalendarDate& d, int n) {
+    return n % 11 == 0 || nearTurn(d, 1969) || nearTurn(d, 2000) || (d.month == 2 && d.day == 29);
+  });
+  struct Case {
+    const char* what;
+    History history;
+    bool in2000s = false;
+  };
+  const Case cases[] = {
+      {"1900-2099", all},
+      {"1968-12-30 .. 1969-01-02", days({1968, 12, 30}, {1969, 1, 2}, [](auto&, int) { return true; })},
+      {"1950-1968 only", days({1950, 1, 3}, {1968, 12, 31}, [](auto&, int n) { return n % 5 == 0; })},
+      {"1999-12-30 .. 2000-01-04", days({1999, 12, 30}, {2000, 1, 4}, [](auto&, int) { return true; })},
+      {"2001-2010, told to be the 2000s", days({2001, 1, 2}, {2010, 12, 31}, [](auto&, int n) { return n % 3 == 0; }), true},
+      {"a hole of 98 years across the turn", History{{{1902, 5, 14}, {2000, 10, 31}}}},
+  };
+  for (const Case& c : cases) {
+    for (bool century : {false, true}) {
+      const std::string what = std::string(c.what) + (century ? ", CYYMMDD" : ", YYMMDD");
+      const std::string file = c.history.bytes(century);
+      const HistoryDays h = readHistory(file, c.in2000s);
+      const HistoryOutput csv = exportCsv(h, {});
+      ASSERT_EQ(csv.days, c.history.dates.size()) << what;
+      // Every date is the real one.
+      const std::string_view text = csv.bytes;
+      const std::string firstLine(text.substr(text.find('\n') + 1, 10));
+      EXPECT_EQ(firstLine, isoText(c.history.dates.front())) << what;
+      EXPECT_EQ(csv.last, c.history.dates.back()) << what;
+      CsvImportOptions o;
+      o.century = century;
+      o.in2000s = c.in2000s;
+      std::vector<DayRow> rows;
+      for (const ImportedDay& d : importCsv(csv.bytes, o).days) rows.push_back(d.row);
+      EXPECT_EQ(encodeDataFile(rows), file) << what;
+    }
+  }
+}
+
+TEST(CsvExport, TheDataFilesTextsWithoutBlanks) {
+  std::vector<DayRow> rows = {storedDay(860105.0f, 250.5f, 245.25f, 249.75f, 812.0f, 596.0f),
+                              storedDay(1000103.0f, 0.5f, -3.0f, 123456789.0f, 0.0f, 1.0f / 3.0f)};
+  const std::string file = encodeDataFile(rows);
+  EXPECT_EQ(exportCsv(readHistory(file, false), {}).bytes,
+            "date,high,low,close,advances,declines\n"
+            "1986-01-05,250.5,245.25,249.75,812,596\n"
+            "2000-01-03,.5,-3,1.234568E+08,0,.3333333\n");
+}
+
+// The line written in place must be the general way's texts (isoText,
+// valueText) for every date of 1900-2099 and for values of every kind:
+// random bit patterns, prices, counts, the extremes; and stay in its room.
+TEST(CsvExport, LinesInPlaceAreTheGeneralTexts) {
+  std::mt19937 rng(20270104);
+  std::uniform_int_distribution<uint32_t> bits;
+  std::uniform_real_distribution<float> prices(0.01f, 1e7f);
+  auto anyValue = [&](int k) {
+    switch (k % 4) {
+      case 0: return std::bit_cast<float>(bits(rng));
+      case 1: return prices(rng);
+      case 2: return static_cast<float>(bits(rng) % 10000000) / 100.0f;
+      default: return -static_cast<float>(bits(rng) % 100000000);
+    }
+  };
+  const History all = days({1900, 1, 1}, {2099, 12, 31}, [](const CalendarDate&, int) { return true; });
+  std::vector<char> room(kCsvLineRoom);
+  int k = 0;
+  for (size_t i = 0; i <= all.dates.size(); ++i) {
+    const std::optional<CalendarDate> date = i < all.dates.size() ? std::optional(all.dates[i]) : std::nullopt;
+    const DayRow r = storedDay(anyValue(k), anyValue(k + 1), anyValue(k + 2), anyValue(k + 3), anyValue(k + 4),
+                               i % 2 == 0 ? std::numeric_limits<float>::max() : -1e-45f);
+    ++k;
+    std::string general = date ? isoText(*date) : valueText(r.date);
+    for (float v : {r.high, r.low, r.close, r.advances, r.declines}) general += "," + valueText(v);
+    general += "\n";
+    const size_t n = writeCsvLineInto(room.data(), date, r);
+    ASSERT_LE(n, kCsvLineMax);
+    ASSERT_EQ(std::string(room.data(), n), general) << i;
+  }
+}
+
+TEST(CsvExport, ADateNumberThatIsNoDateIsWrittenAsItIsAndWarnedOf) {
+  std::vector<DayRow> rows = {storedDay(860110.0f, 3, 1, 2, 5, 6), storedDay(861332.0f, 3, 1, 2, 5, 6),
+                              storedDay(860113.0f, 3, 1, 2, 5, 6)};
+  const std::string file = encodeDataFile(rows);
+  const HistoryOutput csv = exportCsv(readHistory(file, false), {});
+  EXPECT_NE(csv.bytes.view().find("\n861332,3,1,2,5,6\n"), std::string::npos) << csv.bytes;
+  ASSERT_EQ(csv.warnings.size(), 1u);
+  EXPECT_EQ(csv.warnings[0], "day 2: 861332 is no date of 1900-2099; it is written as it is");
+  EXPECT_THROW(exportCsv(readHistory(file, false), {CalendarDate{1986, 1, 1}, std::nullopt}), CsvError)
+      << "a stretch cannot place it";
+}
+
+TEST(CsvExport, DatesThatFallBackWhereTheCenturyIsKnownAreWarnedOf) {
+  // A CYYMMDD file with a day of 2001 typed as YYMMDD: placed in 1901.
+  const std::vector<DayRow> rows = {storedDay(1010103.0f, 3, 1, 2, 5, 6), storedDay(10104.0f, 3, 1, 2, 5, 6)};
+  const std::string file = encodeDataFile(rows);
+  const HistoryOutput csv = exportCsv(readHistory(file, false), {});
+  ASSERT_EQ(csv.warnings.size(), 1u);
+  EXPECT_EQ(csv.warnings[0], "the dates do not rise at day 2 (1901-01-04); they are written in the file's order");
+}
+
+TEST(CsvExport, StretchesAsCsvAndAsADataFile) {
+  const History h = days({1987, 10, 1}, {1987, 11, 30}, [](const CalendarDate& d, int) { return d.day % 2 == 1; });
+  const std::string file = h.bytes(false);
+  const HistoryDays read = readHistory(file, false);
+  const DayStretch october{CalendarDate{1987, 10, 2}, CalendarDate{1987, 10, 31}};
+  const HistoryOutput csv = exportCsv(read, october);
+  EXPECT_EQ(csv.days, 15u);
+  EXPECT_EQ(csv.first, (CalendarDate{1987, 10, 3}));
+  EXPECT_EQ(csv.last, (CalendarDate{1987, 10, 31}));
+  const HistoryOutput slice = sliceDataFile(read, october);
+  EXPECT_EQ(slice.days, 15u);
+  // The days keep their bytes: the slice is a piece of the file, then the mark.
+  EXPECT_NE(file.find(slice.bytes.view().substr(0, slice.bytes.size() - 1)), std::string::npos);
+  EXPECT_EQ(slice.bytes.view().back(), '\x1A');
+  EXPECT_EQ(readDataFileDays(slice.bytes).days.front().date, 871003.0f);
+  try {
+    exportCsv(read, {CalendarDate{1988, 1, 1}, std::nullopt});
+    ADD_FAILURE() << "an empty stretch was written";
+  } catch (const CsvError& e) {
+    EXPECT_NE(std::string(e.what()).find("no day from 1988-01-01 on: the file runs from 1987-10-01 to 1987-11-29"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace qv
