@@ -12,28 +12,19 @@
 
 #include "core/data_file.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace qv {
 namespace {
+
+using test::ToolRun;
+using test::tool;
 
 using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 
 const std::string kHeader = "date,high,low,close,advances,declines\n";
-
-struct ToolRun {
-  int status = -1;
-  std::string err;
-};
-
-ToolRun tool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  ToolRun r;
-  r.status = runTool(args, out, err);
-  r.err = err.str();
-  return r;
-}
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 

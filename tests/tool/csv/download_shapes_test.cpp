@@ -15,9 +15,14 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace qv {
 namespace {
+
+using test::ToolRun;
+using test::tool;
+using test::lines;
 
 using test::readBytes;
 using test::TempDir;
@@ -26,27 +31,7 @@ using test::writeBytes;
 const std::string kDownloads = std::string(QV_SOURCE_DIR) + "/tests/tool/csv/downloads/";
 const std::string kSample = std::string(QV_SOURCE_DIR) + "/data/sample.csv";
 
-struct ToolRun {
-  int status = -1;
-  std::string err;
-};
-
-ToolRun tool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  ToolRun r;
-  r.status = runTool(args, out, err);
-  r.err = err.str();
-  return r;
-}
-
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
 
 // "1794.60" as export writes it: at most seven significant digits.
 std::string sevenDigits(const std::string& number) {

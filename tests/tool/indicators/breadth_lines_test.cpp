@@ -14,6 +14,7 @@
 #include "core/data_file.h"
 #include "indicators/breadth_measures.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 #include "tool/indicators/chart_engine.h"
 #include "tool/indicators/indicator_commands.h"
 #include "tool/indicators/series_csv.h"
@@ -22,32 +23,14 @@
 namespace qv {
 namespace {
 
+using test::ToolRun;
+using test::tool;
+using test::lines;
+
 using test::TempDir;
 using test::writeBytes;
 
 const std::string kSample = std::string(QV_SOURCE_DIR) + "/data/DJ.PRN";
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun tool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  ToolRun r;
-  r.status = runTool(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
 
 std::string cell(const std::string& line, size_t n) {
   std::istringstream in(line);

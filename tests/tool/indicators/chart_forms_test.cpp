@@ -16,12 +16,15 @@
 #include "support/lit_pixels.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 #include "tool/indicators/chart_engine.h"
 #include "tool/indicators/indicator_commands.h"
 #include "tool/cli/tool_cli.h"
 
 namespace qv {
 namespace {
+
+using test::ToolRun;
 
 using test::readBytes;
 using test::TempDir;
@@ -128,21 +131,10 @@ TEST(ChartForms, SvgAndFineRasterLightThePicturesPixels) {
   }
 }
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 ToolRun chartTool(std::vector<std::string> extra) {
   std::vector<std::string> args{"chart", "4", kSample, "--answers", "10"};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::ostringstream out, err;
-  ToolRun r;
-  r.status = runTool(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return test::tool(args);
 }
 
 ChartOutcome chartOfFour() {

@@ -19,6 +19,7 @@
 #include "core/number_format.h"
 #include "platform/encoders/png_encoder.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 #include "tool/indicators/chart_engine.h"
 #include "tool/indicators/series_csv.h"
 #include "tool/cli/tool_cli.h"
@@ -26,33 +27,15 @@
 namespace qv {
 namespace {
 
+using test::ToolRun;
+using test::tool;
+using test::lines;
+
 using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 
 const std::string kSample = std::string(QV_SOURCE_DIR) + "/data/DJ.PRN";
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun tool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  ToolRun r;
-  r.status = runTool(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
 
 std::vector<std::string> cells(const std::string& line) {
   std::vector<std::string> out(1);
