@@ -25,12 +25,17 @@ struct SixelPicture {
   int width = 0;
   int height = 0;
   int p2 = 0;
+  // How far the sixel data reaches, empty sixels included: the columns and
+  // the bands. A terminal that sizes a picture by its data (mlterm) covers this.
+  int dataWidth = 0;
+  int dataBands = 0;
   std::vector<int> pixels;
   int at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
 };
 
-// `dcs`: the whole sequence, ESC P ... ESC \.
-inline SixelPicture decodeSixel(std::string_view dcs) {
+// `dcs`: the whole sequence, ESC P ... ESC \. `definitionSelects`: a colour
+// is selected as it is defined, as in mlterm (not in xterm).
+inline SixelPicture decodeSixel(std::string_view dcs, bool definitionSelects = false) {
   SixelPicture out;
   size_t at = 2;  // after ESC P
   std::vector<int> params{0};
@@ -87,7 +92,7 @@ inline SixelPicture decodeSixel(std::string_view dcs) {
                                       : (def.size() > 2 ? def[2] : 0);
         light[reg] = level >= 50 ? 1 : 0;
       }
-      if (def.empty()) colour = reg;  // as in xterm, defining a colour does not select it
+      if (def.empty() || definitionSelects) colour = reg;  // in xterm defining a colour does not select it
     } else if (c == '$') {
       ++at;
       x = 0;
@@ -103,11 +108,17 @@ inline SixelPicture decodeSixel(std::string_view dcs) {
       for (int k = 0; k < n; ++k, ++x)
         for (int b = 0; b < 6; ++b)
           if ((s - 63) & (1 << b)) marks.push_back({x, band * 6 + b, light.count(colour) ? light[colour] : 0});
+      if (n > 0) {
+        out.dataWidth = std::max(out.dataWidth, x);
+        out.dataBands = std::max(out.dataBands, band + 1);
+      }
     } else if (c >= '?' && c <= '~') {
       ++at;
       for (int b = 0; b < 6; ++b)
         if ((c - 63) & (1 << b)) marks.push_back({x, band * 6 + b, light.count(colour) ? light[colour] : 0});
       ++x;
+      out.dataWidth = std::max(out.dataWidth, x);
+      out.dataBands = std::max(out.dataBands, band + 1);
     } else {
       ++at;
     }
@@ -195,6 +206,10 @@ class PictureTerminal {
   PictureTerminal(int columns, int rows, int cellWidth, int cellHeight)
       : columns_(columns), rows_(rows), cw_(cellWidth), ch_(cellHeight), screen_(columns * cellWidth, rows * cellHeight) {}
 
+  // Read sixels as mlterm does: each as large as its data reaches, a colour
+  // selected as it is defined.
+  void sizeSixelsByData() { sizesByData_ = true; }
+
   void feed(std::string_view bytes) {
     pending_.append(bytes);
     std::string_view rest = pending_;
@@ -274,15 +289,27 @@ class PictureTerminal {
     }
   }
 
+  static Bitmap crop(const Bitmap& b, int w, int h) {
+    Bitmap out(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out.set(x, y, b.at(x, y));
+    return out;
+  }
+
   void sixel(std::string_view dcs) {
-    const SixelPicture p = decodeSixel(dcs);
+    const SixelPicture p = decodeSixel(dcs, sizesByData_);
     Bitmap b(p.width, p.height);
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) b.set(x, y, p.at(x, y) == 1);
     const int x0 = (column_ - 1) * cw_, y0 = (row_ - 1) * ch_;
+    // As mlterm: the picture is as large as its data reaches, whatever its
+    // raster attributes say, and its own background shows under the rest.
+    const int w = sizesByData_ ? p.dataWidth : p.width;
+    const int h = sizesByData_ ? std::min(p.height, 6 * p.dataBands) : p.height;
+    if (sizesByData_) b = crop(b, w, h);
     // A terminal that does not composite: the cells the picture covers are replaced.
-    const int c1 = std::min(columns_, column_ - 1 + (p.width + cw_ - 1) / cw_);
-    const int r1 = std::min(rows_, row_ - 1 + (p.height + ch_ - 1) / ch_);
+    const int c1 = std::min(columns_, column_ - 1 + (w + cw_ - 1) / cw_);
+    const int r1 = std::min(rows_, row_ - 1 + (h + ch_ - 1) / ch_);
     for (int y = y0; y < r1 * ch_; ++y)
       for (int x = x0; x < c1 * cw_; ++x) screen_.set(x, y, false);
     paste(screen_, b, nullptr, x0, y0);
@@ -338,6 +365,7 @@ class PictureTerminal {
   std::map<std::string, std::string> chunkKeys_;
   std::string chunkData_;
   int textCells_ = 0;
+  bool sizesByData_ = false;
 };
 
 }  // namespace qv::test

@@ -2,6 +2,10 @@
 // (bit 0 topmost), runs of one character as "!count" when that is shorter,
 // trailing empty columns left out. With a painted background each band is
 // first filled with colour 0 in one run, then "$" goes back to paint colour 1.
+// Where the terminal's black background shows through, the last band is
+// always sent and ends with an empty run to the full width ("!W?"): such a
+// terminal sizes a picture by how far its data reaches (empty sixels count),
+// so without it a patch would leave the old pixels beside and below its ink.
 #include "platform/encoders/sixel_encoder.h"
 
 #include <algorithm>
@@ -51,8 +55,11 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
   out += std::to_string(height);
   // Under the register fill colour 0 keeps its default, black, and colour 1
   // is defined as white in the shortest form xterm takes (HLS, lightness
-  // 100) and selected (a definition alone does not select it).
-  out += painted ? "#0;2;0;0;0#1;2;100;100;100" : "#1;1;;100#1";
+  // 100) and selected (a definition alone does not select it). mlterm takes
+  // an HLS colour only with all three fields ("#1;1;;100" shows black, an
+  // empty field is 0) and selects a colour as it defines it.
+  const bool reachFullBox = !painted && background == SixelBackground::TerminalBlack;
+  out += painted ? "#0;2;0;0;0#1;2;100;100;100" : reachFullBox ? "#1;1;;100;" : "#1;1;;100#1";
 
   std::string line;
   int newlines = 0;  // band ends owed: empty bands at the end need none
@@ -68,7 +75,8 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
       line += static_cast<char>(63 + bits);
       if (bits != 0) lastInk = x;
     }
-    if (lastInk < 0 && !painted) continue;
+    const bool lastBand = (band + 1) * 6 >= height;
+    if (lastInk < 0 && !painted && !(reachFullBox && lastBand)) continue;
     out.append(static_cast<size_t>(newlines), '-');
     newlines = 0;
     if (painted) {
@@ -83,6 +91,7 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
       appendRun(out, line[static_cast<size_t>(x)], run);
       x += run;
     }
+    if (reachFullBox && lastBand && lastInk + 1 < width) appendRun(out, '?', width - (lastInk + 1));
   }
   out += "\x1b\\";
   return out;

@@ -18,6 +18,12 @@ enum class SixelBackground {
   // P2 = 0: the terminal fills the whole declared raster with colour register
   // 0 (black by default), so only the white pixels cost bytes.
   RegisterFill,
+  // mlterm on a black background: it shows its own background under
+  // unpainted pixels, but only as far as the picture's sixel data reaches.
+  // Only the white pixels cost bytes; the last band runs empty to the full
+  // width so that the picture covers its whole box; white is defined in the
+  // short form mlterm takes, which selects it there (xterm would not).
+  TerminalBlack,
 };
 
 // The whole bitmap as one opaque picture.

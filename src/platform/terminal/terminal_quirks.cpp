@@ -21,7 +21,12 @@
 //   full-width band or full repaint needed (checked with the real mlterm by
 //   the end-to-end tests).
 // - mlterm fills P2 = 0 pixels with its own background colour, not colour
-//   register 0, so by default the black is painted.
+//   register 0, so by default the black is painted. A picture there covers
+//   the cells its sixel data reaches, empty sixels ("?") included (an 80 x 32
+//   patch with one 8 x 6 white block and "!72?" after it, "?" in its last
+//   band, blanked all 10 x 2 cells; without them only the one cell). So where
+//   it reports a black background (OSC 11) the black goes unpainted and each
+//   picture's last band runs empty to the full width.
 #include "platform/terminal/terminal_quirks.h"
 
 #include <algorithm>
@@ -49,6 +54,11 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
               "(rows - 1) x cell height + 6: 318 of 325 at 8 x 13, 414 of 425 at 8 x 17, 300 of 312 at "
               "8 x 13 and 24 rows (a white sixel taller than the window at the top left under DECSDM, the "
               "lit rows of the screenshot counted); pictures here stay above the last text row, inside it"},
+      {.deviceAttributes = {63, 1, 2, 3, 4, 6, 7, 15, 18, 22, 29},
+       .sixelUnpaintedIsBackground = true,
+       .why = "mlterm (3.9) answers no XTVERSION; these device attributes are its own. It shows its "
+              "background under unpainted sixel pixels, opaque, up to where the sixel data ends, "
+              "whatever P2 and the raster attributes say; a black background there is black for free"},
       {.versionPrefix = "tmux ",
        .sixelUnusable = true,
        .kittyUnusable = true,
@@ -69,11 +79,16 @@ int versionNumber(std::string_view version, std::string_view prefix) {
   return std::atoi(rest.c_str());
 }
 
-std::vector<const TerminalQuirk*> quirksFor(std::string_view version) {
+std::vector<const TerminalQuirk*> quirksFor(const TerminalReplies& r) {
   std::vector<const TerminalQuirk*> out;
-  if (version.empty()) return out;
+  const std::string_view version = r.version;
   for (const auto& q : terminalQuirks()) {
-    if (version.substr(0, q.versionPrefix.size()) != q.versionPrefix) continue;
+    if (q.versionPrefix.empty()) {
+      if (!version.empty() || q.deviceAttributes.empty() || r.deviceAttributes != q.deviceAttributes) continue;
+      out.push_back(&q);
+      continue;
+    }
+    if (version.empty() || version.substr(0, q.versionPrefix.size()) != q.versionPrefix) continue;
     if (q.belowVersion != 0 && versionNumber(version, q.versionPrefix) >= q.belowVersion) continue;
     out.push_back(&q);
   }
@@ -108,7 +123,7 @@ void resolveCellSize(GraphicsProfile& p, const TerminalReplies& r, const Termina
                        cellFrom(size.pixelHeight, size.rows)});
   p.cellSizeKnown = w > 0 && h > 0;
   int guessW = 8, guessH = 16;
-  for (const TerminalQuirk* q : quirksFor(r.version))
+  for (const TerminalQuirk* q : quirksFor(r))
     if (q->defaultCellWidth > 0) {
       guessW = q->defaultCellWidth;
       guessH = q->defaultCellHeight;
@@ -121,13 +136,17 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
   GraphicsProfile p;
   p.synchronizedOutput = r.synchronizedOutput;
   resolveCellSize(p, r, size);
-  bool sixelUnusable = false, kittyUnusable = false, inverted = false;
-  for (const TerminalQuirk* q : quirksFor(r.version)) {
+  bool sixelUnusable = false, kittyUnusable = false, inverted = false, unpaintedIsBackground = false;
+  for (const TerminalQuirk* q : quirksFor(r)) {
     sixelUnusable = sixelUnusable || q->sixelUnusable;
     kittyUnusable = kittyUnusable || q->kittyUnusable;
     inverted = inverted || q->sixelDisplayModeInverted;
     if (q->sixelRegisterBackground) p.sixelBackground = SixelBackground::RegisterFill;
+    unpaintedIsBackground = unpaintedIsBackground || q->sixelUnpaintedIsBackground;
   }
+  // Any other background, or one not told, gets its black painted.
+  if (unpaintedIsBackground && r.background == 0 && p.sixelBackground == SixelBackground::Painted)
+    p.sixelBackground = SixelBackground::TerminalBlack;
   const std::string who = r.version.empty() ? std::string("the terminal") : r.version;
 
   if (r.kittyGraphics && !kittyUnusable) {

@@ -13,12 +13,18 @@
 namespace qv {
 
 struct TerminalQuirk {
-  std::string_view versionPrefix;  // the XTVERSION reply starts with this
+  std::string_view versionPrefix = {};  // the XTVERSION reply starts with this
+  // For a terminal that gives no version: its device attributes, exactly.
+  std::vector<int> deviceAttributes = {};
   int belowVersion = 0;            // only versions below this number (0: all)
   bool sixelUnusable = false;      // claims or passes sixel but cannot show it
   bool kittyUnusable = false;
   bool sixelDisplayModeInverted = false;  // mode 80 the wrong way round: "?80h" draws at the cursor
   bool sixelRegisterBackground = false;   // P2 = 0 fills the declared raster with colour register 0
+  // Unpainted sixel pixels show the terminal's own background, opaque, as
+  // far as the picture's data reaches; so the black may go unpainted where
+  // that background is black (asked with OSC 11).
+  bool sixelUnpaintedIsBackground = false;
   int defaultCellWidth = 0;        // the usual cell when no size is reported
   int defaultCellHeight = 0;
   std::string_view why;

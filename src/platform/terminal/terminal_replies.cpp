@@ -23,8 +23,34 @@ std::string_view startupQuery() {
       "\x1b[?2;1;0S"                                      // XTSMGRAPHICS: sixel area now
       "\x1b[?2;4;0S"                                      // XTSMGRAPHICS: the largest sixel taken
       "\x1b[?80$p"                                        // DECRQM: sixel display mode?
+      "\x1b]11;?\x1b\\"                                     // OSC 11: background colour?
       "\x1b[c";                                           // DA1: every terminal answers
   return kQuery;
+}
+
+int parseBackgroundReply(std::string_view body) {
+  constexpr std::string_view kPrefix = "11;rgb:";
+  if (body.substr(0, kPrefix.size()) != kPrefix) return -1;
+  body.remove_prefix(kPrefix.size());
+  int colour = 0;
+  for (int component = 0; component < 3; ++component) {
+    const size_t end = component < 2 ? body.find('/') : body.size();
+    if (end == std::string_view::npos || end == 0 || end > 4) return -1;
+    unsigned value = 0;
+    for (char c : body.substr(0, end)) {
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return -1;
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    // n hex digits scale 0 .. 16^n - 1 onto 0 .. 255.
+    const unsigned full = (1u << (4 * end)) - 1;
+    colour = colour * 256 + static_cast<int>((value * 255 + full / 2) / full);
+    body.remove_prefix(component < 2 ? end + 1 : end);
+  }
+  return colour;
 }
 
 bool ReplyParser::feed(std::string_view bytes) {
@@ -82,6 +108,11 @@ bool ReplyParser::feed(std::string_view bytes) {
       }
       if (s.final == 'P' && s.params.substr(0, 2) == ">|") {
         replies_.version = std::string(s.params.substr(2));
+        continue;
+      }
+      if (s.final == ']') {
+        const int colour = parseBackgroundReply(s.params);
+        if (colour >= 0) replies_.background = colour;
         continue;
       }
       continue;  // other control strings are no input either

@@ -22,6 +22,7 @@ struct TerminalReplies {
   int graphicsRepliesSeen = 0;            // XTSMGRAPHICS replies so far, failures included
   int sixelDisplayMode = 0;               // DECRQM of mode 80: 1 set, 2 reset, 0 unknown
   std::string version;                    // XTVERSION text ("XTerm(379)", "tmux 3.3a")
+  int background = -1;                    // OSC 11: the background colour as 0xRRGGBB; -1: unknown
 
   bool hasAttribute(int a) const;
 };
@@ -29,10 +30,15 @@ struct TerminalReplies {
 // The one query written at start-up: synchronized-output mode, kitty
 // graphics (wrapped in a title push/pop, see the quirks table), cell size,
 // text area size, terminal version, the sixel graphics area and its maximum
-// (XTSMGRAPHICS) and sixel display mode, and last the device attributes,
+// (XTSMGRAPHICS), sixel display mode, the background colour (OSC 11), and
+// last the device attributes,
 // which every terminal answers, so their reply ends the wait: a terminal that
 // ignores a question costs no extra time.
 std::string_view startupQuery();
+
+// The colour of an OSC 11 reply body ("11;rgb:0000/0000/0000", one to four
+// hex digits a component) as 0xRRGGBB; -1 when it is no such reply.
+int parseBackgroundReply(std::string_view body);
 
 class ReplyParser {
  public:

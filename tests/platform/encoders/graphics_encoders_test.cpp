@@ -75,11 +75,11 @@ TEST(SixelEncoder, DecodesToTheBitmapPixelForPixel) {
   TempDir dir;
   // Sizes: a height that is no multiple of 6, rows doubled, a larger scale, 1:1.
   for (auto [w, h] : {std::pair{480, 325}, std::pair{640, 400}, std::pair{800, 500}, std::pair{640, 200}}) {
-    for (SixelBackground bg : {SixelBackground::Painted, SixelBackground::RegisterFill}) {
-      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (bg == SixelBackground::Painted ? " painted" : " fill"));
+    for (SixelBackground bg : {SixelBackground::Painted, SixelBackground::RegisterFill, SixelBackground::TerminalBlack}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " background " + std::to_string(static_cast<int>(bg)));
       const Bitmap scaled = scaleRaster(raster, w, h);
       const std::string stream = encodeSixel(scaled, bg);
-      const test::SixelPicture p = test::decodeSixel(stream);
+      const test::SixelPicture p = test::decodeSixel(stream, bg == SixelBackground::TerminalBlack);
       ASSERT_EQ(p.width, w);
       ASSERT_EQ(p.height, h);
       Bitmap back(w, h);
@@ -129,6 +129,39 @@ TEST(SixelEncoder, StreamShape) {
   // band ends owed after the last white pixel.
   const std::string fill = encodeSixel(b, SixelBackground::RegisterFill);
   EXPECT_EQ(fill, "\x1bPq\"1;1;20;13#1;1;;100#1???@\x1b\\");
+}
+
+// On a terminal that shows its black background under unpainted pixels as
+// far as the data reaches, each picture's data must reach its whole box, or
+// a patch leaves old pixels beside and below its white; the white is exact
+// and nothing but the white is painted.
+TEST(SixelEncoder, TerminalBlackReachesTheWholeBox) {
+  Bitmap b(64, 40);
+  b.set(3, 0, true);                       // ink only at the top left
+  for (int x = 0; x < 64; ++x) b.set(x, 20, true);  // a full-width line in the middle
+  const struct {
+    int x, y, w, h;
+    const char* what;
+  } boxes[] = {{0, 0, 20, 13, "ink in the first band only"}, {0, 0, 64, 40, "the whole bitmap"},
+               {2, 18, 30, 22, "last bands empty"},        {0, 0, 8, 6, "one band, ink at its start"},
+               {0, 20, 64, 1, "one row, full of ink"}};
+  for (const auto& c : boxes) {
+    SCOPED_TRACE(c.what);
+    const std::string s = encodeSixel(b, c.x, c.y, c.w, c.h, SixelBackground::TerminalBlack);
+    EXPECT_EQ(s.find("#0"), std::string::npos) << "black painted";
+    const test::SixelPicture p = test::decodeSixel(s, true);
+    EXPECT_EQ(p.dataWidth, c.w);
+    EXPECT_EQ(p.dataBands, (c.h + 5) / 6);
+    ASSERT_EQ(p.width, c.w);
+    ASSERT_EQ(p.height, c.h);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) ASSERT_EQ(p.at(x, y) == 1, b.at(c.x + x, c.y + y)) << x << "," << y;
+  }
+  // The register fill sends no more than the white (xterm needs no reach).
+  EXPECT_LT(encodeSixel(b, 0, 0, 20, 13, SixelBackground::RegisterFill).size(),
+            encodeSixel(b, 0, 0, 20, 13, SixelBackground::TerminalBlack).size());
+  EXPECT_EQ(encodeSixel(b, 0, 0, 20, 13, SixelBackground::TerminalBlack),
+            "\x1bPq\"1;1;20;13#1;1;;100;???@--!20?\x1b\\");
 }
 
 TEST(PngEncoder, DecodesToTheBitmap) {

@@ -404,6 +404,8 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
       {"xterm 12x24", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 12, 24, 80, 25, 1000, 1000, 960, 575},
       {"xterm 17x33, max 1000", GraphicsBackend::Sixel, SixelBackground::RegisterFill, 17, 33, 80, 25, 1000, 1000, 960, 600},
       {"mlterm 8x16", GraphicsBackend::Sixel, SixelBackground::Painted, 8, 16, 80, 25, 0, 0, 640, 375},
+      {"mlterm 8x16 on black", GraphicsBackend::Sixel, SixelBackground::TerminalBlack, 8, 16, 80, 25, 0, 0, 640, 375},
+      {"mlterm 8x17 on black", GraphicsBackend::Sixel, SixelBackground::TerminalBlack, 8, 17, 80, 25, 0, 0, 640, 400},
       {"sixel 10x20, 80x24", GraphicsBackend::Sixel, SixelBackground::Painted, 10, 20, 80, 24, 0, 0, 720, 425},
       {"sixel 6x13", GraphicsBackend::Sixel, SixelBackground::Painted, 6, 13, 80, 25, 0, 0, 480, 300},
       {"kitty 8x16", GraphicsBackend::Kitty, SixelBackground::Painted, 8, 16, 80, 25, 0, 0, 640, 400},
@@ -425,6 +427,7 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
     profile.maxPictureHeight = c.maxHeight;
     TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     test::PictureTerminal term(c.columns, c.rows, c.cellWidth, c.cellHeight);
+    if (std::string_view(c.name).starts_with("mlterm")) term.sizeSixelsByData();
     size_t fed = 0;
     auto feed = [&] {
       std::string s;
@@ -459,7 +462,7 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
 
     // A typed character costs at most 2 % of the whole picture. The Enter
     // repaints the ten cells of the new question: on this raster, denser in
-    // text than a chart, at most 3 % on xterm (its black costs nothing; a
+    // text than a chart, at most 3 % where the black costs nothing (a
     // real chart's is under 2 %, see bench/terminal_bench), on the others (a
     // painted black, or kitty's PNG against a whole picture that compresses
     // very well) at most 4 %.
@@ -477,7 +480,7 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
     typeInto(m, 25, 60, "PIC. NAME:? ");
     typeInto(m, 25, 72, ' ');
     m.cursorColumn = 72;
-    key("Enter", c.background == SixelBackground::RegisterFill ? 3 : 4);
+    key("Enter", c.background != SixelBackground::Painted ? 3 : 4);
     for (int k = 0; k < 6; ++k) {
       typeInto(m, 25, 72 + k, static_cast<uint8_t>("CHART1"[k]));
       m.cursorColumn = 73 + k;

@@ -100,6 +100,57 @@ TEST(TerminalReplies, MltermFailsTheGraphicsQuestions) {
   EXPECT_EQ(g.maxPictureWidth, 0);
 }
 
+// OSC 11 bodies as terminals write them: two or four hex digits a
+// component (xterm, mlterm), one or three from others; anything else is no
+// colour at all.
+TEST(TerminalReplies, BackgroundReplyBodies) {
+  const struct {
+    std::string_view body;
+    int colour;
+  } cases[] = {
+      {"11;rgb:0000/0000/0000", 0x000000}, {"11;rgb:ffff/ffff/ffff", 0xffffff},
+      {"11;rgb:00/00/00", 0x000000},       {"11;rgb:1e1e/1e1e/2e2e", 0x1e1e2e},
+      {"11;rgb:f/0/8", 0xff0088},          {"11;rgb:FFF/000/000", 0xff0000},
+      {"11;rgb:0001/0000/0000", 0x000000},  // within rounding of black
+      {"11;?", -1},                        {"11;rgb:0000/0000", -1},
+      {"11;rgb:00000/0/0", -1},            {"11;rgb:00//00", -1},
+      {"11;rgb:zz/00/00", -1},             {"10;rgb:0000/0000/0000", -1},  // the foreground
+      {"11;rgba:0000/0000/0000/ffff", -1}, {"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseBackgroundReply(c.body), c.colour) << c.body;
+}
+
+// mlterm gives no version, so it is known by its device attributes; its
+// black goes unpainted only where it says its background is black.
+TEST(TerminalReplies, MltermLeavesTheBlackUnpaintedOnlyOnABlackBackground) {
+  const std::string mltermDa = "\x1b[?63;1;2;3;4;6;7;15;18;22;29c";
+  const struct {
+    std::string replies;
+    SixelBackground expected;
+  } cases[] = {
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\" + mltermDa, SixelBackground::TerminalBlack},
+      {"\x1b]11;rgb:0000/0000/0000\x07" + mltermDa, SixelBackground::TerminalBlack},
+      {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\" + mltermDa, SixelBackground::Painted},
+      {"\x1b]11;rgb:0101/0101/0101\x1b\\" + mltermDa, SixelBackground::Painted},  // nearly black is not black
+      {mltermDa, SixelBackground::Painted},                                          // background not told
+      // Another sixel terminal on black: not known to show its background there.
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?63;1;2;4;6;15;22c", SixelBackground::Painted},
+      // A version names another terminal, whatever its attributes.
+      {"\x1bP>|foot(1.13.1)\x1b\\\x1b]11;rgb:0000/0000/0000\x1b\\" + mltermDa, SixelBackground::Painted},
+      // xterm keeps its register fill on black.
+      {"\x1bP>|XTerm(379)\x1b\\\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c",
+       SixelBackground::RegisterFill},
+  };
+  for (const auto& c : cases) {
+    std::string other;
+    const TerminalReplies r = parse(c.replies, &other);
+    EXPECT_TRUE(other.empty()) << "the reply was taken for keys";
+    const GraphicsProfile g = chooseGraphics(r, TerminalSize{80, 25, 640, 400});
+    EXPECT_EQ(g.backend, GraphicsBackend::Sixel);
+    EXPECT_EQ(g.sixelBackground, c.expected) << c.replies.substr(1);
+  }
+}
+
 // The area question failed, the maximum answered: the answer is the maximum,
 // not taken for the area because it came first.
 TEST(TerminalReplies, AFailedAreaReplyStillTakesItsPlace) {
@@ -172,6 +223,7 @@ TEST(TerminalReplies, TheQueryEndsWithDeviceAttributesAndRestoresTheTitle) {
   // XTSMGRAPHICS with all three numbers (xterm ignores the shorter form).
   EXPECT_LT(q.find("\x1b[?2;1;0S"), q.find("\x1b[?2;4;0S"));
   EXPECT_LT(q.find("\x1b[?2;4;0S"), q.find("\x1b[c"));
+  EXPECT_LT(q.find("\x1b]11;?\x1b\\"), q.find("\x1b[c"));
   const size_t push = q.find("\x1b[22;0t"), kitty = q.find("\x1b_G"), pop = q.find("\x1b[23;0t");
   ASSERT_NE(kitty, std::string_view::npos);
   EXPECT_LT(push, kitty);
@@ -180,7 +232,7 @@ TEST(TerminalReplies, TheQueryEndsWithDeviceAttributesAndRestoresTheTitle) {
 
 TEST(TerminalQuirks, EveryEntrySaysWhy) {
   for (const auto& q : terminalQuirks()) {
-    EXPECT_FALSE(q.versionPrefix.empty());
+    EXPECT_TRUE(!q.versionPrefix.empty() || !q.deviceAttributes.empty()) << "matches every terminal";
     EXPECT_GT(q.why.size(), 20u) << q.versionPrefix;
   }
 }
