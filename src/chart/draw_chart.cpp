@@ -108,13 +108,13 @@ void printInformationLines(Session& s, int dayCount) {
 }
 
 // The picture saved is the screen as it stands, typed answers included.
-void askToSave(Console& c) {
+void askToSave(Console& c, const std::string& dataFileName) {
   c.printAt(25, 60);
   const std::string answer = c.askText(kSaveQuestion.prompt, true);
   if (answer != "Y" && answer != "y") return;
   c.printAt(25, 60);
   const std::string name = c.askText(kPictureNameQuestion.prompt, true);
-  savePicture(name, c.screen().image());
+  savePicture(name, c.screen().image(), dataFileName);
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ void drawChart(Session& s) {
     printScaleLabels(c, scales);
     printInformationLines(s, dayCount);
   }
-  askToSave(c);
+  askToSave(c, s.days.dataFileName);
   resetToTextAndShowMainMenu(s);
 }
 

@@ -8,6 +8,7 @@
 // that was replaced meanwhile is given up and taken on the new one.
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -24,7 +25,12 @@ class FileLock {
   // Error". Nothing is held when there is no such file (nobody can have
   // built on it) or it is not a regular file, or the file system has no
   // locks (the check at write time still guards).
-  explicit FileLock(const std::string& name, std::chrono::milliseconds wait = kFileLockWait);
+  // While it waits, a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT)
+  // ends the wait as a ProgramEnd of reason Signal, so the caller can keep
+  // what it was about to write; `waiting` is called once when a wait begins,
+  // with those signals already caught.
+  explicit FileLock(const std::string& name, std::chrono::milliseconds wait = kFileLockWait,
+                    const std::function<void()>& waiting = {});
   ~FileLock();
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;
