@@ -39,7 +39,8 @@ FileHistory historyOf(const std::string& name, FileBytes&& bytes) {
   h.dayEnds = std::move(found.ends);
   h.firstListedDay = found.firstListed;
   h.endsInsideField = found.endsInsideField;
-  bytes.keep(found.dataSize);
+  // As loading keeps it: up to the last day's end.
+  bytes.keep(h.dayEnd(h.fileDays() - 1));
   h.dataBytes = std::move(bytes);
   return h;
 }
@@ -241,10 +242,10 @@ void writeDataFileChange(Session& s, const DataFileChange& change) {
       }
     }
     // Only once the file is written does the session take it as the file's
-    // history; the old one goes first, so two histories are held at most.
+    // history (the old one goes first); added days grow it where it is.
     if (adding) {
       if (changed) s.history = std::move(*changed);
-      s.history = s.history.appended(change.typedDays);
+      s.history.appendDays(change.typedDays);
     } else {
       s.history = std::move(next);
     }

@@ -65,6 +65,34 @@ std::string linesAppendedTo(std::string_view data, bool endsInsideField, std::sp
   return lines;
 }
 
+void FileHistory::appendDays(std::span<const DayRow> days) {
+  const size_t first = fileDays();
+  const size_t start = dayStart(first);
+  // Bytes after the last day (blanks a reader skips) would go after the new
+  // lines: that takes the new file put together anew.
+  if (start != dataBytes.size()) {
+    rewriteDays(first, 0, days);
+    return;
+  }
+  if (days.empty()) return;
+  std::string lines;
+  lines.reserve(days.size() * kDayLinesMax);
+  std::vector<size_t> ends;
+  ends.reserve(days.size());
+  for (const DayRow& d : days) {
+    writeDayLines(lines, d);
+    ends.push_back(lines.size());
+  }
+  const Join join = joinAfter(dataBytes, endsInsideField, true, lines);
+  const size_t textAt = start + join.separator.size();
+  dayEnds.reserve(dayEnds.size() + days.size());
+  if (first > 0) dayEnds.at(first - 1 - firstListedDay) = textAt + join.countedBefore;
+  for (size_t end : ends) dayEnds.push_back(textAt + end);
+  dataBytes.append(join.separator);
+  dataBytes.append(lines);
+  endsInsideField = false;  // written lines end in CR LF
+}
+
 FileHistory FileHistory::rewritten(size_t first, size_t count, std::span<const DayRow> days) const {
   FileHistory out;
   out.firstListedDay = firstListedDay;

@@ -41,8 +41,8 @@ struct FileHistory {
   void rewriteDays(size_t first, size_t count, std::span<const DayRow> days) { *this = rewritten(first, count, days); }
   // Adds the days after the last day: their lines go exactly where the data
   // end, with a line end first only where they would otherwise join the
-  // last field.
-  void appendDays(std::span<const DayRow> days) { rewriteDays(fileDays(), 0, days); }
+  // last field. The bytes grow where they are: no copy of the history.
+  void appendDays(std::span<const DayRow> days);
   // The same two as a new history, this one left as it is: the new bytes
   // are put together once, from this one's, never copied first.
   FileHistory rewritten(size_t first, size_t count, std::span<const DayRow> days) const;
