@@ -82,7 +82,14 @@ int openForLock(const std::string& name) {
 
 }  // namespace
 
+FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait) { take(name, wait, nullptr); }
+
 FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait, const std::function<void()>& waiting) {
+  take(name, wait, &waiting);
+}
+
+// `waiting`: null where a signal during the wait ends the program as always.
+void FileLock::take(const std::string& name, std::chrono::milliseconds wait, const std::function<void()>* waiting) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + wait;
   std::optional<SignalsCaughtDuringWait> signals;
@@ -109,16 +116,16 @@ FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait, cons
         done(-1);
         return;
       }
-      if (!signals) {
+      if (waiting != nullptr && !signals) {
         signals.emplace();
         try {
-          if (waiting) waiting();
+          if (*waiting) (*waiting)();
         } catch (...) {
           ::close(fd);
           throw;
         }
       }
-      signals->check(fd, name);
+      done(fd);
       if (Clock::now() >= deadline) {
         ::close(fd);
         const long long ms = wait.count();
@@ -126,7 +133,7 @@ FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait, cons
         failWith("Device I/O Error", name, "in use by another program (still locked after " + waited + ")");
       }
       ::poll(nullptr, 0, kPollMs);
-      signals->check(fd, name);
+      done(fd);
     }
     struct stat current {};
     const bool stillThere = ::stat(name.c_str(), &current) == 0;

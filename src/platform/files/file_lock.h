@@ -25,12 +25,12 @@ class FileLock {
   // Error". Nothing is held when there is no such file (nobody can have
   // built on it) or it is not a regular file, or the file system has no
   // locks (the check at write time still guards).
-  // While it waits, a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT)
-  // ends the wait as a ProgramEnd of reason Signal, so the caller can keep
-  // what it was about to write; `waiting` is called once when a wait begins,
-  // with those signals already caught.
-  explicit FileLock(const std::string& name, std::chrono::milliseconds wait = kFileLockWait,
-                    const std::function<void()>& waiting = {});
+  explicit FileLock(const std::string& name, std::chrono::milliseconds wait = kFileLockWait);
+  // The same for a caller that keeps what it was about to write: while it
+  // waits, a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) ends the
+  // wait as a ProgramEnd of reason Signal instead of ending the program;
+  // `waiting` is called once when a wait begins, those signals caught.
+  FileLock(const std::string& name, std::chrono::milliseconds wait, const std::function<void()>& waiting);
   ~FileLock();
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;
@@ -41,6 +41,8 @@ class FileLock {
   void release();
 
  private:
+  void take(const std::string& name, std::chrono::milliseconds wait, const std::function<void()>* waiting);
+
   int fd_ = -1;
 };
 
