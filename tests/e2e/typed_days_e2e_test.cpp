@@ -20,6 +20,7 @@
 
 #include "chart/picture_file.h"
 #include "core/data_file.h"
+#include "e2e/tmux_pane.h"
 #include "e2e/workstation_process.h"
 #include "support/child_process.h"
 #include "support/day_files.h"
@@ -250,6 +251,42 @@ TEST(LockWait, SavingDataIsShownAndASignalKeepsTheTypedDay) {
     EXPECT_TRUE(sameStoredFields(kept[0], typed));
     EXPECT_TRUE(test::temporariesIn(dir.path()).empty());
   }
+}
+
+// In a real terminal: "SAVING DATA:" is drawn while the lock is waited for,
+// and after SIGTERM the terminal is given back before the line that names
+// where the day went is written, so it stays on the terminal.
+TEST(LockWait, InATerminalTheWaitIsShownAndTheLineComesAfterTheScreen) {
+  if (!e2e::haveTmux()) GTEST_SKIP() << "tmux missing";
+  e2e::PaneRun r(80, 25);
+  ASSERT_TRUE(r.showing("DATA FILE NAME TO RETRIEVE:?")) << r.tmux.screenText();
+  r.tmux.keys("Enter");
+  ASSERT_TRUE(r.showing("days back")) << r.tmux.screenText();
+  r.tmux.keys("Enter");
+  ASSERT_TRUE(r.showing("SELECTION MENU")) << r.tmux.screenText();
+  const std::string name = r.dir.file("DJ.PRN");
+  test::StayingChild holder([&] {
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(3);
+  });
+  r.tmux.keys("1 Enter");
+  ASSERT_TRUE(r.showing("THIS DATE"));
+  for (const char* field : {"870201", "11", "11", "11", "11", "11"}) r.tmux.keys(std::string(field) + " Enter");
+  ASSERT_TRUE(r.showing("O.K.? (Y/N)"));
+  r.tmux.keys("Enter");
+  ASSERT_TRUE(r.showing("ENTER ANOTHER DAY"));
+  r.tmux.keys("Enter");
+  ASSERT_TRUE(r.showing("SAVING DATA:")) << r.tmux.screenText();
+  ::kill(static_cast<pid_t>(std::stol(r.file("pid.txt"))), SIGTERM);
+  r.expectTerminalGivenBack("143");
+  // The 80 columns wrap the line.
+  EXPECT_TRUE(r.showing("quorvante: DJ.PRN: ended by SIGTERM while waiting for another program's lock on"))
+      << r.tmux.screenText();
+  EXPECT_TRUE(r.showing("it; the day typed is kept in DJ.PRN.unsaved")) << r.tmux.screenText();
+  EXPECT_EQ(r.dir.entryCount(), 7u) << "run.sh, DJ.PRN, pid, status, the modes before and after, DJ.PRN.unsaved";
+  const std::vector<DayRow> kept = daysIn(r.dir.file("DJ.PRN.unsaved"));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].date, 870201.0f);
 }
 
 }  // namespace
