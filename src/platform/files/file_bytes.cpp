@@ -97,6 +97,7 @@ void FileBytes::keep(size_t size) {
 void FileBytes::assign(std::string_view text) { *this = std::string(text); }
 
 void FileBytes::append(std::string_view more) {
+  if (more.empty()) return;
   if (pages_ == nullptr) {
     text_.append(more);
     return;
