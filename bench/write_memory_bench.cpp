@@ -4,8 +4,10 @@
 // day led by blanks that readers skip, so that it is as long). Each is the
 // built program started as a user starts it; its peak resident memory comes
 // from the kernel (wait4). Counters: file_mb (N), peak_mb, peak_to_file,
-// and over_2n_mb, the peak beyond twice the file: a few MB at most, since a
-// write holds the history it loaded and the new one, never another copy.
+// and over_2n_mb, the peak beyond twice the file, which stays below a few
+// MB: the workstation writes the history it holds and the new day's lines
+// as they are and grows the history in place (about N in all); append holds
+// the file it read and the new file (2N, and its days' dates and values).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

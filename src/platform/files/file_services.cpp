@@ -220,7 +220,8 @@ bool InputFile::holdsUpTo(std::string_view expected, char stop) {
     const size_t got = static_cast<size_t>(n);
     const void* at = std::memchr(buffer, stop, got);
     const size_t before = at == nullptr ? got : static_cast<size_t>(static_cast<const char*>(at) - buffer);
-    if (before > expected.size() - matched || std::memcmp(buffer, expected.data() + matched, before) != 0) return false;
+    if (before > expected.size() - matched) return false;
+    if (before > 0 && std::memcmp(buffer, expected.data() + matched, before) != 0) return false;
     matched += before;
     if (at != nullptr) return matched == expected.size();
   }
