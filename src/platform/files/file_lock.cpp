@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -69,7 +69,6 @@ class SignalsCaughtDuringWait {
   struct sigaction previous_[std::size(kTerminationSignals)] {};
   bool caught_[std::size(kTerminationSignals)]{};
 };
-
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
