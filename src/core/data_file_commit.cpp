@@ -45,37 +45,38 @@ FileHistory historyOf(const std::string& name, FileBytes&& bytes) {
   return h;
 }
 
-// The bytes a data file holds: text of numbers and their separators.
-bool isDataFileText(unsigned char c) { return (c >= 0x20 && c < 0x7F) || c == '\r' || c == '\n' || c == '\t'; }
+// The bytes a data file holds: text of numbers and their separators, and
+// the NULs readers step over.
+bool isDataFileText(unsigned char c) {
+  return (c >= 0x20 && c < 0x7F) || c == '\r' || c == '\n' || c == '\t' || c == '\0';
+}
 
-// A file that another program changed is built on only while it still is a
-// data file. What that program put there - the bytes that differ from the
-// data this session had - must be text (a picture, or anything else of
-// another kind, is not), and the file must not stop inside a number without
-// the end-of-data mark that every writer of data files puts last (a file
-// cut short).
-void refuseWhatIsNoDataFile(const std::string& name, std::string_view had, std::string_view file) {
-  const size_t mark = file.find(kEndOfDataMark);
-  const std::string_view data = file.substr(0, mark);
-  const size_t common = std::min(had.size(), data.size());
-  size_t same = 0;
-  while (same < common && had[same] == data[same]) ++same;
-  size_t sameAtEnd = 0;
-  while (sameAtEnd < common - same && had[had.size() - 1 - sameAtEnd] == data[data.size() - 1 - sameAtEnd]) ++sameAtEnd;
-  for (size_t i = same; i < data.size() - sameAtEnd; ++i)
-    if (!isDataFileText(static_cast<unsigned char>(data[i]))) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      const auto byte = static_cast<unsigned char>(data[i]);
-      failWith("Bad file mode", name,
-               "changed by another program since it was loaded into a file that is no data file (byte " +
-                   std::to_string(i + 1) + " is 0x" + kHex[byte >> 4] + kHex[byte & 15] + ", no text)");
-    }
-  const bool endsInNumber = !data.empty() && data.back() != ' ' && data.back() != ',' && data.back() != '\r' &&
-                            data.back() != '\n' && data.back() != '\0';
-  if (mark == std::string_view::npos && endsInNumber)
-    failWith("Input past end", name,
-             "changed by another program since it was loaded: it stops inside a number, without the end-of-data "
-             "mark (cut short)");
+// A write builds only on a data file. Its data must be text: a picture, or
+// anything else of another kind, is not, though the reader takes any bytes
+// as fields (so a picture loaded as a data file, or saved in its place
+// since, is never turned into one). `changed`: by another program since it
+// was loaded.
+void refuseWhatIsNoDataFile(const std::string& name, std::string_view data, bool changed) {
+  const auto bad = std::find_if_not(data.begin(), data.end(), [](char c) { return isDataFileText(static_cast<unsigned char>(c)); });
+  if (bad == data.end()) return;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(*bad);
+  failWith("Bad file mode", name,
+           std::string(changed ? "changed by another program since it was loaded into a file that is no data file"
+                               : "not a data file") +
+               " (byte " + std::to_string(bad - data.begin() + 1) + " is 0x" + kHex[byte >> 4] + kHex[byte & 15] +
+               ", no text)");
+}
+
+// A file another program changed must not stop inside a number without the
+// end-of-data mark that every writer of data files puts last: it was cut short.
+void refuseACutFile(const std::string& name, std::string_view file) {
+  if (file.empty() || file.find(kEndOfDataMark) != std::string_view::npos) return;
+  const char last = file.back();
+  if (last == ' ' || last == ',' || last == '\r' || last == '\n' || last == '\0') return;
+  failWith("Input past end", name,
+           "changed by another program since it was loaded: it stops inside a number, without the end-of-data "
+           "mark (cut short)");
 }
 
 std::string_view dayText(const FileHistory& h, size_t day) {
@@ -216,7 +217,8 @@ void writeDataFileChange(Session& s, const DataFileChange& change) {
       if (!in->holdsUpTo(s.history.dataBytes, kEndOfDataMark)) {
         in->rewind();
         FileBytes now = in->readRestAsBytes();
-        refuseWhatIsNoDataFile(name, s.history.dataBytes, now);
+        refuseWhatIsNoDataFile(name, now.view().substr(0, now.view().find(kEndOfDataMark)), true);
+        refuseACutFile(name, now);
         changed = historyOf(name, std::move(now));
         changed->firstTableDay = s.history.firstTableDay;
         // A day is replaced where it stands only while it is still the day loaded.
@@ -227,6 +229,7 @@ void writeDataFileChange(Session& s, const DataFileChange& change) {
                        " of the file is no longer as it was");
       }
       in.reset();
+      if (!changed) refuseWhatIsNoDataFile(name, s.history.dataBytes, false);
       const FileHistory& base = changed ? *changed : s.history;
       const std::string_view mark(&kEndOfDataMark, 1);
       if (adding) {

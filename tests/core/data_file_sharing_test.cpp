@@ -228,6 +228,24 @@ TEST(SharedDataFile, AFileReplacedByAnotherHistoryGetsTheNewDaysAfterItsLastDay)
   EXPECT_TRUE(sameStoredFields(b.s.days[0], sampleDay(2)));
 }
 
+// A picture loaded as the data file reads as days, but no write turns it
+// into a data file: adding or changing a day is refused and the typed day
+// kept beside it.
+TEST(SharedDataFile, APictureLoadedAsTheDataFileIsNeverWrittenAsOne) {
+  for (const bool add : {true, false}) {
+    test::TempDir dir;
+    const std::string name = dir.file("PIC.PRN");
+    writeBytes(name, pictureReadingAsDays());
+    Loaded b(name);
+    ASSERT_EQ(b.s.days.dayCount, 6);
+    const ProgramEnd end = endOf([&] { add ? b.add(sampleDay(7)) : b.change(2, 7.0f); });
+    EXPECT_EQ(end.message, "Bad file mode");
+    EXPECT_EQ(end.cause, "not a data file (byte 1 is 0xFD, no text); the day typed is kept in " + name + ".unsaved");
+    EXPECT_EQ(readBytes(name), pictureReadingAsDays());
+    EXPECT_EQ(readDataFileDays(readBytes(name + ".unsaved")).days.size(), 1u);
+  }
+}
+
 // Text another program wrote is built on, whatever its form: a file it
 // wrote without the end-of-data mark gets the new day after its last.
 TEST(SharedDataFile, DaysAnotherProgramWroteWithoutTheMarkAreBuiltOn) {
