@@ -84,12 +84,7 @@ void resetFiles() {
       dataFileOf(kDays, [](int i) { return madeDay(static_cast<float>(870100 + i), 100.0f, 100.0f, 100.0f, 0.0f, 0.0f); });
   static const std::string one = dataFileOf(1, [](int i) { return qv::test::sampleDay(i); });
   static const std::string full = qv::test::sampleDataFile(qv::kMaxDays - 1);
-  static const std::string wild = dataFileOf(kDays, [](int i) {
-    const float big = i % 2 == 0 ? 3.0e38f : -3.0e38f;
-    const float tiny = i % 3 == 0 ? 1.0e-45f : -0.0f;
-    return madeDay(static_cast<float>(i), i % 5 == 0 ? tiny : big, i % 7 == 0 ? big : tiny, i % 2 == 0 ? tiny : big,
-                   i % 4 == 0 ? 0.0f : big, i % 3 == 0 ? -big : 0.0f);
-  });
+  static const std::string wild = qv::test::wildDataFile(kDays);
   static const std::string picture = [] {
     qv::ScreenImage image;
     for (int x = 0; x < qv::ScreenImage::kWidth; ++x) image.setPixel(x, x % qv::ScreenImage::kHeight, true);
@@ -113,7 +108,8 @@ constexpr StartingFile kDataFiles[] = {
 
 // Days are only ever added or rewritten in place: after any run each data
 // file still reads whole and holds at least the days it held - unless the
-// user saved a picture under its name, which replaces it as asked.
+// user saved a picture under its name while another file was loaded, which
+// replaces it as asked (the loaded one is refused as a picture's name).
 void checkDataFilesKept() {
   for (const StartingFile& f : kDataFiles) {
     const std::string bytes = qv::test::readBytes(f.name);

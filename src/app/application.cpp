@@ -32,17 +32,24 @@ int runSession() {
   const MenuHandlers handlers = programMenuHandlers();
 
   int status = 0;
+  int endSignal = 0;
   std::string report;
   try {
     runProgram(session, handlers);
   } catch (const ProgramEnd& end) {
+    if (end.reason == EndReason::Signal) {
+      // Caught only where the program could still keep what was typed; it
+      // ends by that signal all the same, once the terminal is back.
+      report = describeEnd(end);
+      endSignal = end.signal;
+    }
     if (end.reason == EndReason::Error) {
       // The orderly end: line end, the message, line end. The screen shows
       // the system's message alone; standard error also gets the file and why.
       console.lineEnd();
       console.print(end.message);
       console.lineEnd();
-      report = describeEnd(end);
+      if (!end.reported) report = describeEnd(end);
     }
     status = end.exitStatus();
   } catch (const std::exception& e) {
@@ -59,6 +66,7 @@ int runSession() {
   frontend.close();
   // The screen is gone with the terminal's alternate screen; say it once more where it stays.
   if (!report.empty()) reportAfterEnd(report);
+  if (endSignal != 0) endBySignal(endSignal);
   return status;
 }
 

@@ -91,13 +91,13 @@ void printInformationLines(Session& s, Canvas& canvas, int dayCount) {
 }
 
 // The picture saved is the screen as it stands, typed answers included.
-void askToSave(Console& c) {
+void askToSave(Console& c, const std::string& dataFileName) {
   c.printAt(25, 60);
   const std::string answer = c.askText(kSaveQuestion.prompt, true);
   if (answer != "Y" && answer != "y") return;
   c.printAt(25, 60);
   const std::string name = c.askText(kPictureNameQuestion.prompt, true);
-  savePicture(name, c.screen().image());
+  savePicture(name, c.screen().image(), dataFileName);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void drawChart(Session& s) {
   // user sees that no chart was drawn.
   ScreenCanvas screen(c);
   drawChartOn(s, screen);
-  askToSave(c);
+  askToSave(c, s.days.dataFileName);
   resetToTextAndShowMainMenu(s);
 }
 

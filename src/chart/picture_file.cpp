@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
+#include "core/data_file_commit.h"
 #include "platform/common/cp437.h"
 #include "platform/files/file_services.h"
 #include "platform/common/program_end.h"
@@ -94,10 +96,33 @@ std::string typedPictureFile(const std::string& typedName) {
   return file;
 }
 
+namespace {
+
+// Saving the picture replaces the entry `file` of the current directory; the
+// data file is reached through each entry on its way.
+void refuseDataFileEntry(const std::string& file, const std::string& dataFileName) {
+  if (dataFileName.empty()) return;
+  const std::string dataFile = cp437ToUtf8(dataFileName);
+  const std::vector<DirectoryEntry> picture = entriesOnTheWay(file);
+  if (picture.empty()) return;
+  const DirectoryEntry& replaced = picture.front();
+  for (const DirectoryEntry& e : entriesOnTheWay(dataFile)) {
+    if (e.device != replaced.device || e.inode != replaced.inode) continue;
+    if (e.name == replaced.name)
+      failWith("Bad file name", file, "the data file loaded (" + dataFile + ") is there; a picture never replaces it");
+    if (isUnsavedDaysFileName(replaced.name, e.name))
+      failWith("Bad file name", file, "it keeps days of the data file loaded (" + dataFile + ") that could not be written");
+  }
+}
+
+}  // namespace
+
 // A picture belongs to the current directory: a symbolic link of its name is
 // replaced by the picture, never written through.
-void savePicture(const std::string& typedName, const ScreenImage& image) {
-  writeFileAtomically(typedPictureFile(typedName), encodePicture(image), Links::Replace);
+void savePicture(const std::string& typedName, const ScreenImage& image, const std::string& dataFileName) {
+  const std::string file = typedPictureFile(typedName);
+  refuseDataFileEntry(file, dataFileName);
+  writeFileAtomically(file, encodePicture(image), Links::Replace);
 }
 
 void loadPicture(const std::string& typedName, Screen& screen) {

@@ -49,8 +49,11 @@ std::string pictureFileName(const std::string& name);
 std::string typedPictureFile(const std::string& typedName);
 
 // Creates or replaces the file, and a symbolic link of that name itself
-// (what it points to is left alone); the screen is not changed.
-void savePicture(const std::string& typedName, const ScreenImage& image);
+// (what it points to is left alone); the screen is not changed. A name
+// that is the data file `dataFileName` (code page 437, as typed), a link on
+// the way to it, or a file that keeps its unsaved days is "Bad file name":
+// a picture never takes the place of the history.
+void savePicture(const std::string& typedName, const ScreenImage& image, const std::string& dataFileName = {});
 // Reads the file and shows its image at once; "File not found" when there is none.
 void loadPicture(const std::string& typedName, Screen& screen);
 

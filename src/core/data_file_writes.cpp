@@ -34,7 +34,7 @@ void appendDaysToFile(Session& s, int firstRow, int lastRow) {
   const std::span<const DayRow> typed = rows(s.days, firstRow, lastRow);
   change.typedDays.assign(typed.begin(), typed.end());
   // The days go after the last day of the file as it is when written.
-  change.apply = [&change](FileHistory& next, bool) { next.appendDays(change.typedDays); };
+  change.apply = [&change](const FileHistory& base, bool) { return base.appended(change.typedDays); };
   writeDataFileChange(s, change);
 }
 
@@ -45,18 +45,18 @@ void rewriteDataFile(Session& s, int row) {
     change.changedDay = day;
     change.typedDays.push_back(s.days[row]);
   }
-  change.apply = [&s, &change](FileHistory& next, bool ownHistory) {
+  change.apply = [&s, &change](const FileHistory& base, bool ownHistory) {
     if (ownHistory) {
       // Every day the table holds is written anew (the whole file when the
       // table holds it); the days outside the table keep their bytes.
-      const size_t first = std::min(next.firstTableDay, next.fileDays());
-      const size_t held = std::min(static_cast<size_t>(s.days.dayCount), next.fileDays() - first);
-      next.rewriteDays(first, held, rows(s.days, 1, s.days.dayCount));
-    } else if (change.changedDay != DataFileChange::kNoDay) {
-      // Another program wrote the file since it was loaded: only the changed
-      // day is written, where it stands, so what that program wrote stays.
-      next.rewriteDays(change.changedDay, 1, change.typedDays);
+      const size_t first = std::min(base.firstTableDay, base.fileDays());
+      const size_t held = std::min(static_cast<size_t>(s.days.dayCount), base.fileDays() - first);
+      return base.rewritten(first, held, rows(s.days, 1, s.days.dayCount));
     }
+    // Another program wrote the file since it was loaded: only the changed
+    // day is written, where it stands, so what that program wrote stays.
+    if (change.changedDay != DataFileChange::kNoDay) return base.rewritten(change.changedDay, 1, change.typedDays);
+    return base;
   };
   writeDataFileChange(s, change);
 }

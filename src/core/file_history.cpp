@@ -53,10 +53,58 @@ Join joinAfter(std::string_view before, bool open, bool atDataEnd, std::string_v
 
 }  // namespace
 
-void FileHistory::rewriteDays(size_t first, size_t count, std::span<const DayRow> days) {
+std::string linesAppendedTo(std::string_view data, bool endsInsideField, std::span<const DayRow> days) {
+  std::string lines;
+  if (days.empty()) return lines;
+  lines.reserve(days.size() * kDayLinesMax + 2);
+  for (const DayRow& d : days) writeDayLines(lines, d);
+  // After the last day the text goes in whole (nothing is left out); only a
+  // separator may come first.
+  const Join join = joinAfter(data, endsInsideField, true, lines);
+  lines.insert(0, join.separator);
+  return lines;
+}
+
+void FileHistory::appendDays(std::span<const DayRow> days) {
+  const size_t first = fileDays();
+  const size_t start = dayStart(first);
+  // Bytes after the last day (blanks a reader skips) would go after the new
+  // lines: that takes the new file put together anew.
+  if (start != dataBytes.size()) {
+    rewriteDays(first, 0, days);
+    return;
+  }
+  if (days.empty()) return;
+  std::string lines;
+  lines.reserve(days.size() * kDayLinesMax);
+  std::vector<size_t> ends;
+  ends.reserve(days.size());
+  for (const DayRow& d : days) {
+    writeDayLines(lines, d);
+    ends.push_back(lines.size());
+  }
+  const Join join = joinAfter(dataBytes, endsInsideField, true, lines);
+  const size_t textAt = start + join.separator.size();
+  dayEnds.reserve(dayEnds.size() + days.size());
+  if (first > 0) dayEnds.at(first - 1 - firstListedDay) = textAt + join.countedBefore;
+  for (size_t end : ends) dayEnds.push_back(textAt + end);
+  dataBytes.append(join.separator);
+  dataBytes.append(lines);
+  endsInsideField = false;  // written lines end in CR LF
+}
+
+FileHistory FileHistory::rewritten(size_t first, size_t count, std::span<const DayRow> days) const {
+  FileHistory out;
+  out.firstListedDay = firstListedDay;
+  out.firstTableDay = firstTableDay;
+  out.endsInsideField = endsInsideField;
   first = std::min(first, fileDays());
   count = std::min(count, fileDays() - first);
-  if (count == 0 && days.empty()) return;
+  if (count == 0 && days.empty()) {
+    out.dataBytes = dataBytes;
+    out.dayEnds = dayEnds;
+    return out;
+  }
 
   // How the new lines meet the bytes before them depends only on how the
   // first day's lines begin.
@@ -97,9 +145,10 @@ void FileHistory::rewriteDays(size_t first, size_t count, std::span<const DayRow
   for (size_t i = first + count; i < fileDays(); ++i) ends.push_back(dayEnd(i) - end + newEnd);
   bytes.append(old.substr(end));
 
-  dataBytes = std::move(bytes);
-  dayEnds = std::move(ends);
-  if (reachesEnd && !days.empty()) endsInsideField = false;  // written lines end in CR LF
+  out.dataBytes = std::move(bytes);
+  out.dayEnds = std::move(ends);
+  if (reachesEnd && !days.empty()) out.endsInsideField = false;  // written lines end in CR LF
+  return out;
 }
 
 }  // namespace qv

@@ -38,11 +38,21 @@ struct FileHistory {
   // writeDayLines writes it; days beyond `count` follow them as new days.
   // Every byte of every other day stays as it was. The day before `first`
   // must be listed.
-  void rewriteDays(size_t first, size_t count, std::span<const DayRow> days);
+  void rewriteDays(size_t first, size_t count, std::span<const DayRow> days) { *this = rewritten(first, count, days); }
   // Adds the days after the last day: their lines go exactly where the data
   // end, with a line end first only where they would otherwise join the
-  // last field.
-  void appendDays(std::span<const DayRow> days) { rewriteDays(fileDays(), 0, days); }
+  // last field. The bytes grow where they are: no copy of the history.
+  void appendDays(std::span<const DayRow> days);
+  // The same two as a new history, this one left as it is: the new bytes
+  // are put together once, from this one's, never copied first.
+  FileHistory rewritten(size_t first, size_t count, std::span<const DayRow> days) const;
+  FileHistory appended(std::span<const DayRow> days) const { return rewritten(fileDays(), 0, days); }
 };
+
+// The bytes that appending `days` puts after `data`, the bytes of a data
+// file up to its last day's end (`endsInsideField`: its last field runs to
+// the end): what FileHistory::appendDays adds, for writing the new file as
+// the old bytes and these without putting them together first.
+std::string linesAppendedTo(std::string_view data, bool endsInsideField, std::span<const DayRow> days);
 
 }  // namespace qv

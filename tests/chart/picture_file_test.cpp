@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/common/program_end.h"
@@ -192,6 +193,69 @@ TEST(PictureFile, TypedNamesTheFileSystemCannotTakeAreBadFileNames) {
   EXPECT_EQ(dir.entryCount(), 0u);
   savePicture("\x82t\x82.pic", ScreenImage{});
   EXPECT_TRUE(std::filesystem::exists(dir.file("\xC3\xA9t\xC3\xA9.pic")));
+}
+
+// A picture never takes the place of the loaded data file, however its name
+// was typed (a path, a link on the way), nor of a file keeping its unsaved
+// days; names that only look alike are pictures like any other.
+TEST(PictureFile, TheLoadedDataFileAndItsUnsavedDaysAreNoPictureName) {
+  TempDir dir(true);
+  std::filesystem::create_directory(dir.file("data"));
+  std::filesystem::create_directory(dir.file("sub"));
+  const std::string history = "860105\r\n";
+  for (const char* f : {"DJ.PRN", "data/DJ.PRN", "DJ.PRN.unsaved-2"}) test::writeBytes(dir.file(f), history);
+  std::filesystem::create_symlink("data/DJ.PRN", dir.file("LINK.PRN"));
+  std::filesystem::create_symlink("DJ.PRN", dir.file("HERE.PRN"));
+  struct Case {
+    std::string dataFile, picture;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"DJ.PRN", "DJ.PRN", true},
+      {"./DJ.PRN", "DJ.PRN", true},
+      {"sub/../DJ.PRN", "DJ.PRN", true},
+      {dir.file("DJ.PRN"), "DJ.PRN", true},
+      {"data/../DJ.PRN", "DJ.PRN", true},
+      {"DJ.PRN", "DJ.PRN.unsaved", true},
+      {"DJ.PRN", "DJ.PRN.unsaved-2", true},
+      {"DJ.PRN", "DJ.PRN.unsaved-17", true},
+      {"LINK.PRN", "LINK.PRN", true},            // the link the name goes through
+      {"HERE.PRN", "DJ.PRN", true},              // the file a link of the directory points to
+      {"HERE.PRN", "HERE.PRN.unsaved", true},
+      {"DJ.PRN", "DJ.PRN.unsaved-0", false},
+      {"DJ.PRN", "DJ.PRN.unsavedX", false},
+      {"DJ.PRN", "DJ.PRN.unsaved-2x", false},
+      {"DJ.PRN", "DJ", false},                   // DJ.BAS
+      {"DJ.PRN", "dj.prn", false},
+      {"data/DJ.PRN", "DJ.PRN", false},          // another directory's file of that name
+      {"LINK.PRN", "DJ.PRN", false},
+      {"MISSING/DJ.PRN", "DJ.PRN", false},
+      {"", "DJ.PRN", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataFile + " loaded, picture " + c.picture);
+    const std::string file = pictureFileName(c.picture);
+    const std::string before = test::readBytes(dir.file(file));
+    std::string cause;
+    try {
+      savePicture(c.picture, patterned(), c.dataFile);
+    } catch (const ProgramEnd& e) {
+      EXPECT_EQ(e.message, "Bad file name");
+      EXPECT_EQ(e.file, file);
+      cause = e.cause;
+    }
+    if (c.refused) {
+      EXPECT_NE(cause, "");
+      EXPECT_EQ(test::readBytes(dir.file(file)), before) << "the file stays as it was";
+    } else {
+      EXPECT_EQ(cause, "");
+      EXPECT_EQ(test::readBytes(dir.file(file)), encodePicture(patterned()));
+      if (!before.empty()) test::writeBytes(dir.file(file), before);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.PRN")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("HERE.PRN")));
+  EXPECT_EQ(test::readBytes(dir.file("data/DJ.PRN")), history);
 }
 
 }  // namespace

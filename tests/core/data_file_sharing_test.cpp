@@ -50,6 +50,25 @@ DayRow withHigh(DayRow d, float high) {
   return d;
 }
 
+// A picture file (header, image, end mark, fill) whose image holds 36 runs
+// of pixels, 35 of them followed by a byte that looks like a blank: read as
+// a data file, it is six whole days.
+std::string pictureReadingAsDays() {
+  std::string image(16384, '\0');
+  for (size_t i = 0; i < 36; ++i) {
+    image[50 + 400 * i] = '\x80';
+    if (i < 35) image[51 + 400 * i] = ' ';
+  }
+  std::string picture = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + image + '\x1A';
+  picture.resize(16512, '\0');
+  try {
+    EXPECT_EQ(readDataFileDays(picture).days.size(), 6u);
+  } catch (const ProgramEnd& e) {
+    ADD_FAILURE() << "the picture does not read as days: " << e.message;
+  }
+  return picture;
+}
+
 ProgramEnd endOf(const std::function<void()>& f) {
   try {
     f();
@@ -152,6 +171,28 @@ TEST(SharedDataFile, AWriteThatCannotBeMadeIsRefusedAndTheTypedDaysAreKept) {
        [](Loaded& b) { b.add(sampleDay(4)); }, "Input past end",
        "changed by another program since it was loaded: the data end inside a day; the day typed is kept in ",
        dayLines(sampleDay(4)) + "\x1A"},
+      // What another program put in its place is no data file, though it
+      // reads as days: nothing is written from it.
+      {"a picture saved in its place", [](const std::string& name) { writeBytes(name, pictureReadingAsDays()); },
+       [](Loaded& b) { b.add(sampleDay(4)); }, "Bad file mode",
+       "changed by another program since it was loaded into a file that is no data file (byte 1 is 0xFD, no text); "
+       "the day typed is kept in ",
+       dayLines(sampleDay(4)) + "\x1A"},
+      {"binary bytes in a day", [](const std::string& name) {
+         writeBytes(name, sampleDayLines(1, 2) + " 800003 \r\n 1000.75 \r\n\x01\x02 \r\n 996.25 \r\n 703 \r\n 897 \r\n\x1A");
+       },
+       [](Loaded& b) { b.change(1, 7.0f); }, "Bad file mode",
+       "changed by another program since it was loaded into a file that is no data file (byte 127 is 0x01, no text); "
+       "the day typed is kept in ",
+       dayLines(withHigh(sampleDay(1), 7.0f)) + "\x1A"},
+      {"the file cut short inside a number", [](const std::string& name) {
+         const std::string lines = sampleDayLines(1, 3);
+         writeBytes(name, lines.substr(0, lines.size() - 4));  // " 897 \r\n" cut to " 89"
+       },
+       [](Loaded& b) { b.add(sampleDay(4)); }, "Input past end",
+       "changed by another program since it was loaded: it stops inside a number, without the end-of-data mark (cut "
+       "short); the day typed is kept in ",
+       dayLines(sampleDay(4)) + "\x1A"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -185,6 +226,37 @@ TEST(SharedDataFile, AFileReplacedByAnotherHistoryGetsTheNewDaysAfterItsLastDay)
   EXPECT_EQ(b.s.days.fileDayCount, 3);
   EXPECT_TRUE(sameStoredFields(b.s.days[1], sampleDay(301)));
   EXPECT_TRUE(sameStoredFields(b.s.days[0], sampleDay(2)));
+}
+
+// A picture loaded as the data file reads as days, but no write turns it
+// into a data file: adding or changing a day is refused and the typed day
+// kept beside it.
+TEST(SharedDataFile, APictureLoadedAsTheDataFileIsNeverWrittenAsOne) {
+  for (const bool add : {true, false}) {
+    test::TempDir dir;
+    const std::string name = dir.file("PIC.PRN");
+    writeBytes(name, pictureReadingAsDays());
+    Loaded b(name);
+    ASSERT_EQ(b.s.days.dayCount, 6);
+    const ProgramEnd end = endOf([&] { add ? b.add(sampleDay(7)) : b.change(2, 7.0f); });
+    EXPECT_EQ(end.message, "Bad file mode");
+    EXPECT_EQ(end.cause, "not a data file (byte 1 is 0xFD, no text); the day typed is kept in " + name + ".unsaved");
+    EXPECT_EQ(readBytes(name), pictureReadingAsDays());
+    EXPECT_EQ(readDataFileDays(readBytes(name + ".unsaved")).days.size(), 1u);
+  }
+}
+
+// Text another program wrote is built on, whatever its form: a file it
+// wrote without the end-of-data mark gets the new day after its last.
+TEST(SharedDataFile, DaysAnotherProgramWroteWithoutTheMarkAreBuiltOn) {
+  test::TempDir dir;
+  const std::string name = dir.file("DJ.PRN");
+  writeBytes(name, sampleDataFile(3));
+  Loaded b(name);
+  writeBytes(name, sampleDayLines(1, 3) + "800004  1001,991\r\n996.5 704 896\r\n");
+  b.add(sampleDay(5));
+  EXPECT_EQ(readBytes(name), sampleDayLines(1, 3) + "800004  1001,991\r\n996.5 704 896\r\n" + dayLines(sampleDay(5)) + "\x1A");
+  EXPECT_EQ(b.s.days.fileDayCount, 5);
 }
 
 TEST(SharedDataFile, ThroughALinkTheFileLinkedToIsChecked) {

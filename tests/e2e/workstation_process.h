@@ -122,6 +122,7 @@ class WorkstationProcess {
  private:
   // The transcript holds an answer line ("> ...") for every line typed and,
   // after the last, a whole screen: the program waits for the next answer.
+  // A screen ending in "SAVING DATA:" is a write still waiting for a lock.
   bool asking() const {
     const std::string t = transcript();
     size_t answers = 0, at = 0, afterLast = 0;
@@ -135,8 +136,26 @@ class WorkstationProcess {
     if (screen == std::string::npos) return false;
     size_t lines = 0;
     for (size_t i = screen; i < t.size(); ++i) lines += t[i] == '\n';
-    return lines >= 26;
+    return lines >= 26 && !savingShown();
   }
+
+ public:
+  // The last screen shown is a write waiting for the data file's lock:
+  // "SAVING DATA:" on its last line of text.
+  bool savingShown() const {
+    const std::string t = transcript();
+    const size_t screen = t.rfind("--- screen");
+    if (screen == std::string::npos) return false;
+    std::string last;
+    for (size_t at = t.find('\n', screen), nl; at != std::string::npos && at + 1 < t.size(); at = nl) {
+      nl = t.find('\n', at + 1);
+      const std::string line = t.substr(at + 1, (nl == std::string::npos ? t.size() : nl) - at - 1);
+      if (line.find_first_not_of(' ') != std::string::npos) last = line;
+    }
+    return last.substr(0, last.find_last_not_of(' ') + 1) == "SAVING DATA:";
+  }
+
+ private:
 
   const test::TempDir& dir_;
   std::string name_;

@@ -7,7 +7,10 @@
 
 namespace qv {
 
-enum class EndReason { Quit, Error, EndOfInput, Break };
+// Signal: a termination signal came while the program could still end in
+// order (waiting for a data file's lock); it ends by that signal once the
+// terminal is given back.
+enum class EndReason { Quit, Error, EndOfInput, Break, Signal };
 
 struct ProgramEnd {
   EndReason reason = EndReason::Quit;
@@ -17,6 +20,8 @@ struct ProgramEnd {
   // the message.
   std::string file = {};
   std::string cause = {};
+  int signal = 0;  // for Signal: the signal number
+  bool reported = false;  // the line for standard error was written already
   int exitStatus() const { return reason == EndReason::Quit || reason == EndReason::EndOfInput ? 0 : 1; }
 };
 
@@ -29,6 +34,7 @@ struct ProgramEnd {
 // as much of it as is known.
 inline std::string describeEnd(const ProgramEnd& end) {
   std::string text = end.file.empty() ? std::string() : end.file + ": ";
+  if (end.message.empty()) return text + end.cause;
   text += end.cause.empty() ? end.message : end.cause + " (" + end.message + ")";
   return text;
 }

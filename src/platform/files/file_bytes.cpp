@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <cstdint>
 #include <ostream>
 #include <utility>
@@ -93,6 +95,23 @@ void FileBytes::keep(size_t size) {
 }
 
 void FileBytes::assign(std::string_view text) { *this = std::string(text); }
+
+void FileBytes::append(std::string_view more) {
+  if (more.empty()) return;
+  if (pages_ == nullptr) {
+    text_.append(more);
+    return;
+  }
+  if (more.size() > mapped_ - size_) {
+    const size_t grown = roundUp(size_ + more.size(), kSmallPage);
+    void* at = ::mremap(pages_, mapped_, grown, MREMAP_MAYMOVE);
+    if (at == MAP_FAILED) throw std::bad_alloc();
+    pages_ = static_cast<char*>(at);
+    mapped_ = grown;
+  }
+  std::memcpy(pages_ + size_, more.data(), more.size());
+  size_ += more.size();
+}
 
 std::string FileBytes::take() && {
   if (pages_ != nullptr) {

@@ -40,6 +40,10 @@ class FileBytes {
   bool empty() const { return size() == 0; }
 
   void assign(std::string_view text);
+  // Adds bytes at the end; pages of its own grow where they are (their
+  // contents are never copied), so a long file's bytes are held once.
+  // std::bad_alloc when there is no room.
+  void append(std::string_view more);
   // The bytes as a string, moved out where they are one.
   std::string take() &&;
 

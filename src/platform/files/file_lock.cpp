@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/common/program_end.h"
@@ -17,6 +21,54 @@ namespace qv {
 namespace {
 
 constexpr int kPollMs = 10;
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// The signal that came during a wait: a handler can reach nothing else.
+volatile sig_atomic_t g_signalDuringWait = 0;
+
+void onSignalDuringWait(int sig) { g_signalDuringWait = sig; }
+
+// Catches the termination signals for the length of a wait, so one that
+// comes then ends the wait instead of the program; the actions there before
+// (the terminal's reset, the default end) are put back afterwards.
+class SignalsCaughtDuringWait {
+ public:
+  SignalsCaughtDuringWait() {
+    g_signalDuringWait = 0;
+    for (size_t i = 0; i < std::size(kTerminationSignals); ++i) {
+      struct sigaction sa {};
+      sa.sa_handler = onSignalDuringWait;
+      sigemptyset(&sa.sa_mask);
+      ::sigaction(kTerminationSignals[i], nullptr, &previous_[i]);
+      // An ignored signal stays ignored.
+      if (previous_[i].sa_handler == SIG_IGN) continue;
+      ::sigaction(kTerminationSignals[i], &sa, nullptr);
+      caught_[i] = true;
+    }
+  }
+  ~SignalsCaughtDuringWait() {
+    for (size_t i = 0; i < std::size(kTerminationSignals); ++i)
+      if (caught_[i]) ::sigaction(kTerminationSignals[i], &previous_[i], nullptr);
+  }
+  SignalsCaughtDuringWait(const SignalsCaughtDuringWait&) = delete;
+  SignalsCaughtDuringWait& operator=(const SignalsCaughtDuringWait&) = delete;
+
+  // Ends the wait if a signal came (closing `fd`, when one is open).
+  static void check(int fd, const std::string& name) {
+    const int sig = g_signalDuringWait;
+    if (sig == 0) return;
+    if (fd >= 0) ::close(fd);
+    const char* what = sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : sig == SIGINT ? "SIGINT" : "SIGQUIT";
+    ProgramEnd end{EndReason::Signal, {}, name,
+                   std::string("ended by ") + what + " while waiting for another program's lock on it"};
+    end.signal = sig;
+    throw end;
+  }
+
+ private:
+  struct sigaction previous_[std::size(kTerminationSignals)] {};
+  bool caught_[std::size(kTerminationSignals)]{};
+};
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -29,23 +81,50 @@ int openForLock(const std::string& name) {
 
 }  // namespace
 
-FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait) {
+FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait) { take(name, wait, nullptr); }
+
+FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait, const std::function<void()>& waiting) {
+  take(name, wait, &waiting);
+}
+
+// `waiting`: null where a signal during the wait ends the program as always.
+void FileLock::take(const std::string& name, std::chrono::milliseconds wait, const std::function<void()>* waiting) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + wait;
+  std::optional<SignalsCaughtDuringWait> signals;
+  // A signal caught while waiting counts however the wait ends.
+  const auto done = [&signals, &name](int fd) {
+    if (signals) signals->check(fd, name);
+  };
   for (;;) {
     const int fd = openForLock(name);
-    if (fd < 0) return;
+    if (fd < 0) {
+      done(-1);
+      return;
+    }
     struct stat locked {};
     if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
       ::close(fd);
+      done(-1);
       return;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK) {
         ::close(fd);
+        done(-1);
         return;
       }
+      if (waiting != nullptr && !signals) {
+        signals.emplace();
+        try {
+          if (*waiting) (*waiting)();
+        } catch (...) {
+          ::close(fd);
+          throw;
+        }
+      }
+      done(fd);
       if (Clock::now() >= deadline) {
         ::close(fd);
         const long long ms = wait.count();
@@ -53,15 +132,20 @@ FileLock::FileLock(const std::string& name, std::chrono::milliseconds wait) {
         failWith("Device I/O Error", name, "in use by another program (still locked after " + waited + ")");
       }
       ::poll(nullptr, 0, kPollMs);
+      done(fd);
     }
     struct stat current {};
     const bool stillThere = ::stat(name.c_str(), &current) == 0;
     if (stillThere && sameFile(current, locked)) {
+      done(fd);
       fd_ = fd;
       return;
     }
     ::close(fd);
-    if (!stillThere) return;
+    if (!stillThere) {
+      done(-1);
+      return;
+    }
     // The holder put a new file in place while this one waited: lock that one.
   }
 }

@@ -8,6 +8,7 @@
 // that was replaced meanwhile is given up and taken on the new one.
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -25,6 +26,11 @@ class FileLock {
   // built on it) or it is not a regular file, or the file system has no
   // locks (the check at write time still guards).
   explicit FileLock(const std::string& name, std::chrono::milliseconds wait = kFileLockWait);
+  // The same for a caller that keeps what it was about to write: while it
+  // waits, a termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) ends the
+  // wait as a ProgramEnd of reason Signal instead of ending the program;
+  // `waiting` is called once when a wait begins, those signals caught.
+  FileLock(const std::string& name, std::chrono::milliseconds wait, const std::function<void()>& waiting);
   ~FileLock();
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;
@@ -35,6 +41,8 @@ class FileLock {
   void release();
 
  private:
+  void take(const std::string& name, std::chrono::milliseconds wait, const std::function<void()>* waiting);
+
   int fd_ = -1;
 };
 

@@ -207,6 +207,30 @@ FileBytes InputFile::readRestAsBytes() {
   return FileBytes(std::move(all));
 }
 
+bool InputFile::holdsUpTo(std::string_view expected, char stop) {
+  char buffer[65536];
+  size_t matched = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failOn(readErrorMessage(errno), name_, errno);
+    }
+    if (n == 0) return matched == expected.size();
+    const size_t got = static_cast<size_t>(n);
+    const void* at = std::memchr(buffer, stop, got);
+    const size_t before = at == nullptr ? got : static_cast<size_t>(static_cast<const char*>(at) - buffer);
+    if (before > expected.size() - matched) return false;
+    if (before > 0 && std::memcmp(buffer, expected.data() + matched, before) != 0) return false;
+    matched += before;
+    if (at != nullptr) return matched == expected.size();
+  }
+}
+
+void InputFile::rewind() {
+  if (::lseek(fd_, 0, SEEK_SET) < 0) failOn(readErrorMessage(errno), name_, errno);
+}
+
 std::optional<std::string> readWholeFile(const std::string& name) {
   std::optional<InputFile> in = InputFile::open(name, false);
   if (!in) return std::nullopt;
@@ -235,7 +259,7 @@ namespace {
 
 // Places `bytes` at `name` through a synced temporary file beside it.
 // Without `mayReplace` an existing name is left alone and false returned.
-bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace, Links links) {
+bool placeFile(const std::string& name, std::span<const std::string_view> pieces, bool mayReplace, Links links) {
   if (name.empty()) failWith("Bad file name", name, "an empty name");
   if (containsNul(name)) failWith("Bad file name", name, "a NUL byte in the name");
   const bool follow = mayReplace && links == Links::Follow;
@@ -259,7 +283,8 @@ bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace,
   const FileSizeSignalIgnored quietLimit;
   auto fail = [&](int err) { failOn(writeErrorMessage(err), name, err); };
   if (::fchmod(temp.fd(), mode) != 0) fail(errno);
-  if (int err = writeAllBytes(temp.fd(), bytes); err != 0) fail(err);
+  for (std::string_view bytes : pieces)
+    if (int err = writeAllBytes(temp.fd(), bytes); err != 0) fail(err);
   if (::fsync(temp.fd()) != 0) fail(errno);
   if (mayReplace) {
     if (int err = temp.replace(target); err != 0) fail(err);
@@ -282,11 +307,65 @@ bool placeFile(const std::string& name, std::string_view bytes, bool mayReplace,
 }  // namespace
 
 void writeFileAtomically(const std::string& name, std::string_view bytes, Links links) {
-  placeFile(name, bytes, true, links);
+  placeFile(name, std::span<const std::string_view>(&bytes, 1), true, links);
+}
+
+void writeFileAtomically(const std::string& name, std::span<const std::string_view> pieces, Links links) {
+  placeFile(name, pieces, true, links);
 }
 
 bool createFileAtomically(const std::string& name, std::string_view bytes) {
-  return placeFile(name, bytes, false, Links::Follow);
+  return placeFile(name, std::span<const std::string_view>(&bytes, 1), false, Links::Follow);
+}
+
+int createFileWithoutAllocating(char* scratch, const char* target, std::string_view bytes) {
+  constexpr size_t kRandomPart = 6;
+  const size_t length = std::strlen(scratch);
+  if (length < kRandomPart) return EINVAL;
+  const FileSizeSignalIgnored quietLimit;
+  const int fd = ::mkostemp(scratch, O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    std::memset(scratch + length - kRandomPart, 'X', kRandomPart);
+    return err;
+  }
+  ::fchmod(fd, newFileMode());
+  int err = writeAllBytes(fd, bytes);
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  ::close(fd);
+  bool renamed = false;
+  if (err == 0) {
+    renamed = ::renameat2(AT_FDCWD, scratch, AT_FDCWD, target, RENAME_NOREPLACE) == 0;
+    err = renamed ? 0 : errno;
+    // File systems whose rename lacks the no-replace flag: a link does the same.
+    if ((err == EINVAL || err == ENOSYS) && ::link(scratch, target) == 0) err = 0;
+  }
+  if (!renamed) ::unlink(scratch);
+  std::memset(scratch + length - kRandomPart, 'X', kRandomPart);
+  return err;
+}
+
+void writeToStandardErrorWithoutAllocating(std::span<const std::string_view> pieces) {
+  for (std::string_view piece : pieces) writeAllBytes(2, piece);
+}
+
+std::vector<DirectoryEntry> entriesOnTheWay(const std::string& name) {
+  constexpr int kLongestChain = 40;  // as the system follows links
+  std::vector<DirectoryEntry> out;
+  std::string path = name;
+  for (int i = 0; i < kLongestChain && !path.empty() && !containsNul(path); ++i) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat d {};
+    if (base.empty() || ::stat(dir.c_str(), &d) != 0) break;
+    out.push_back({static_cast<uint64_t>(d.st_dev), static_cast<uint64_t>(d.st_ino), std::move(base)});
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof target) break;
+    path = target[0] == '/' ? std::string(target, static_cast<size_t>(n)) : dir + "/" + std::string(target, static_cast<size_t>(n));
+  }
+  return out;
 }
 
 std::vector<std::string> listDirectory() {

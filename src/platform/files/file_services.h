@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ class InputFile {
   // Everything left, read straight into memory sized once from the file's
   // size (pages of its own for a long file).
   FileBytes readRestAsBytes();
+  // Whether the file's bytes from here up to its first `stop` byte (or its
+  // end) are `expected`, read a piece at a time: no copy of a long file.
+  bool holdsUpTo(std::string_view expected, char stop);
+  // Back to the file's first byte.
+  void rewind();
 
  private:
   InputFile(int fd, std::string name, size_t sizeHint) : fd_(fd), name_(std::move(name)), sizeHint_(sizeHint) {}
@@ -77,11 +83,36 @@ enum class Links { Follow, Replace };
 // left whole and the program ends with "Disk full", "Too many files",
 // "Bad file name" or "Device I/O Error".
 void writeFileAtomically(const std::string& name, std::string_view bytes, Links links = Links::Follow);
+// The same for a file made of pieces, written one after the other, so a
+// long file need not be put together in memory first.
+void writeFileAtomically(const std::string& name, std::span<const std::string_view> pieces, Links links = Links::Follow);
 
 // Like writeFileAtomically, but never replaces anything: returns false, and
 // writes nothing, when `name` already exists (the check and the placing are
 // one step, so a file that appears meanwhile is not overwritten either).
 bool createFileAtomically(const std::string& name, std::string_view bytes);
+
+// A directory entry: its directory (by device and inode, however the path
+// to it was written) and the name in it.
+struct DirectoryEntry {
+  uint64_t device = 0, inode = 0;
+  std::string name;
+  bool operator==(const DirectoryEntry&) const = default;
+};
+
+// The entries a name passes through to its file: its own, then, while the
+// entry is a symbolic link, the one the link points to (a chain of 40 at
+// most). An entry whose directory does not exist ends the list.
+std::vector<DirectoryEntry> entriesOnTheWay(const std::string& name);
+
+// For when memory has run out: creates `target` holding `bytes` only if
+// nothing of that name exists, allocating nothing. The file is written as a
+// temporary made from `scratch`, a path ending in "XXXXXX" (restored after
+// use), synced, then put in place. Returns 0, EEXIST, or the errno of
+// another failure.
+int createFileWithoutAllocating(char* scratch, const char* target, std::string_view bytes);
+// Writes the pieces to standard error as they are, allocating nothing.
+void writeToStandardErrorWithoutAllocating(std::span<const std::string_view> pieces);
 
 // The ordinary, non-hidden files of the current directory, in the order the
 // file system returns them.

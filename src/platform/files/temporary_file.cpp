@@ -136,10 +136,14 @@ void removeAbandonedTemporaries(const std::string& dir) {
   ::closedir(d);
 }
 
+std::string temporaryFileTemplate(const std::string& dir) {
+  return dir + "/" + kPrefix + std::to_string(::getpid()) + "-" + std::string(kRandomPart, 'X');
+}
+
 TemporaryFile::TemporaryFile(const std::string& dir, const std::string& forName) {
   removeAbandonedTemporaries(dir);
   // Short and fixed apart from the directory, so a long target name cannot push it past the limit.
-  std::string name = dir + "/" + kPrefix + std::to_string(::getpid()) + "-" + std::string(kRandomPart, 'X');
+  std::string name = temporaryFileTemplate(dir);
   if (name.size() >= sizeof g.path) failWith("Bad file name", forName, std::strerror(ENAMETOOLONG));
   const SignalsHeld held;
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);

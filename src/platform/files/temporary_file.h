@@ -40,6 +40,10 @@ class TemporaryFile {
   bool placed_ = false;
 };
 
+// The name of a temporary file of this process in `dir`, its random part
+// still "XXXXXX" (for mkstemp, or createFileWithoutAllocating).
+std::string temporaryFileTemplate(const std::string& dir);
+
 // Removes the temporary files in `dir` whose process no longer runs and
 // whose lock nobody holds. Failures are left alone: it is tidying only.
 void removeAbandonedTemporaries(const std::string& dir);

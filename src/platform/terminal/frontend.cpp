@@ -2,9 +2,11 @@
 #include "platform/terminal/frontend.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/presenters/transcript_presenter.h"
@@ -67,6 +69,20 @@ void reportAfterEnd(const std::string& text) {
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   std::fprintf(stderr, "quorvante: %s\n", shown.c_str());
+}
+
+void endBySignal(int sig) {
+  std::fflush(stderr);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  std::_Exit(128 + sig);  // not reached for a signal whose default is to end
 }
 
 }  // namespace qv

@@ -34,4 +34,8 @@ Frontend openFrontend();
 // Tells the user something after the screen is gone (the final error).
 void reportAfterEnd(const std::string& text);
 
+// Ends the program by signal `sig` with its default action, as it would
+// have ended had the signal not been caught (the terminal is given back first).
+[[noreturn]] void endBySignal(int sig);
+
 }  // namespace qv

@@ -83,10 +83,6 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
                                 "read as the 1900s: append without --century");
   const bool century = o.century || file.centuryForm;
   AppendOutcome out;
-  FileHistory next;
-  next.dataBytes.assign(file.data);
-  next.dayEnds = file.file.dayEnds;
-  next.endsInsideField = file.file.endsInsideField;
   std::vector<DayRow> added;
   std::vector<const ImportedDay*> addedFrom;
   added.reserve(days.size());
@@ -190,7 +186,17 @@ AppendOutcome appendDays(const HistoryDays& file, const std::vector<ImportedDay>
   }
   if (out.added > 0 && !century && last.year < 2000 && out.lastAdded->year >= 2000)
     out.notes.push_back(yymmddAcrossCenturiesNote());
-  if (out.added > 0 || out.replaced > 0) {
+  if (out.replaced == 0 && out.added > 0) {
+    // Days added only: the file's bytes and the new lines, put together
+    // once, so the new file is the one copy of the history made.
+    const std::string lines = linesAppendedTo(file.data, file.file.endsInsideField, added);
+    out.bytes.reserve(file.data.size() + lines.size() + 1);
+    out.bytes.append(file.data).append(lines) += kEndOfDataMark;
+  } else if (out.added > 0 || out.replaced > 0) {
+    FileHistory next;
+    next.dataBytes.assign(file.data);
+    next.dayEnds = file.file.dayEnds;
+    next.endsInsideField = file.file.endsInsideField;
     // A rewrite keeps the number of days, so the held indices stay right
     // whichever run goes first.
     for (size_t run = 0; run < replacedAt.size();) {

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -129,6 +131,50 @@ TEST(FileLock, NothingIsHeldWhereThereIsNoRegularFile) {
   ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
   std::filesystem::create_directory(dir.path() / "DIR");
   for (const char* name : {"MISSING.PRN", "PIPE", "DIR"}) EXPECT_FALSE(FileLock(dir.file(name)).held()) << name;
+}
+
+// A caller that keeps what it was about to write is told of the wait with
+// the termination signals already caught: one raised then ends the wait as
+// a ProgramEnd naming it, the lock not taken, and the signals' actions are
+// as they were afterwards. The lock given back instead, it is taken.
+TEST(FileLock, ASignalDuringTheWaitEndsItForACallerThatKeepsItsWrite) {
+  TempDir dir;
+  const std::string name = dir.file("DJ.PRN");
+  writeBytes(name, "x");
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    LockHolder holder(name);
+    ASSERT_EQ(holder.state(), 'H');
+    struct sigaction before {};
+    ::sigaction(sig, nullptr, &before);
+    int told = 0;
+    ProgramEnd end;
+    try {
+      const FileLock lock(name, 10s, [&] {
+        ++told;
+        ::raise(sig);
+      });
+      ADD_FAILURE() << "the wait went on";
+    } catch (const ProgramEnd& e) {
+      end = e;
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(end.reason, EndReason::Signal);
+    EXPECT_EQ(end.signal, sig);
+    EXPECT_EQ(end.file, name);
+    EXPECT_EQ(end.cause, std::string("ended by SIG") + sigabbrev_np(sig) + " while waiting for another program's lock on it");
+    struct sigaction after {};
+    ::sigaction(sig, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+  }
+  LockHolder holder(name);
+  ASSERT_EQ(holder.state(), 'H');
+  int told = 0;
+  const FileLock lock(name, 10s, [&] {
+    ++told;
+    holder.letGo();
+  });
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(lock.held());
 }
 
 }  // namespace
