@@ -26,7 +26,6 @@
 #include "platform/common/key.h"
 #include "platform/screen/screen.h"
 #include "tool/csv/date_placement.h"
-#include "tool/history/history_days.h"
 
 namespace qv {
 
@@ -386,7 +385,7 @@ ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const 
   // (the dates of the uncut file, as export places them).
   FileDates dates;
   std::vector<DayRow> fileDays;  // for a named line: every day's breadth
-  if (answers.breadthLine) fileDays = std::move(readHistory(fileBytes.view(), false).file.days);
+  if (answers.breadthLine) fileDays = std::move(readDataFileDays(fileBytes.view()).days);
   size_t tableDays = 0;
   if (selection.to || selection.from) {
     const FileDates every = loadDated(s, std::move(fileBytes), selection, note);
