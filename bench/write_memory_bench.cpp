@@ -12,9 +12,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,8 +21,7 @@
 
 #include "core/data_file.h"
 #include "core/day_table.h"
-
-extern char** environ;
+#include "support/timed_run.h"
 
 namespace {
 
@@ -103,17 +99,9 @@ double peakOf(const std::string& program, const std::vector<std::string>& args, 
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  rusage usage{};
-  if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1.0;
-  return static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
+  long peakKiB = 0;
+  if (qv::bench::timedRun(program, args, actions, &peakKiB) < 0.0) return -1.0;
+  return static_cast<double>(peakKiB) * 1024.0;
 }
 
 void report(benchmark::State& state, double fileBytes, double peak) {

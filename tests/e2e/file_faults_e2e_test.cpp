@@ -37,31 +37,9 @@ using test::temporariesIn;
 using test::TempDir;
 using test::writeBytes;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;  // it reserves far more address space than any limit leaves
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-struct Outcome {
-  int status = -1;
-  std::string transcript;
-  std::string errors;
-};
-
-// The workstation (`program`: the built one unless given) in `dir` on
-// `answers`; its transcript to `out` (a file of the directory unless given).
-Outcome runWorkstation(const TempDir& dir, const std::string& answers, const std::function<void()>& beforeExec = {},
-                   const std::string& out = "", const std::string& program = e2e::kWorkstation) {
-  writeBytes(dir.file("answers.txt"), answers);
-  const int in = ::open(dir.file("answers.txt").c_str(), O_RDONLY | O_CLOEXEC);
-  const std::string transcript = out.empty() ? dir.file("out.log") : out;
-  const pid_t pid = e2e::startIn(dir, {program}, in, transcript, dir.file("err.log"), beforeExec);
-  ::close(in);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {e2e::shellStatus(status), out.empty() ? readBytes(transcript) : "", readBytes(dir.file("err.log"))};
-}
+using e2e::kAddressSanitizer;
+using e2e::Outcome;
+using e2e::runWorkstation;
 
 void asOrdinaryUser() {
   if (::geteuid() == 0 && (::setgid(test::kNobody) != 0 || ::setuid(test::kNobody) != 0)) ::_exit(4);

@@ -36,38 +36,9 @@ using test::sameStoredFields;
 using test::TempDir;
 using test::writeBytes;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-struct Outcome {
-  int status = -1;
-  std::string transcript;
-  std::string errors;
-};
-
-// The workstation in `dir` with `answers` on standard input; the transcript
-// to `out` (a file of the directory unless given).
-Outcome runWorkstation(const TempDir& dir, const std::string& answers, const std::function<void()>& beforeExec = {},
-                       const std::string& out = "") {
-  writeBytes(dir.file("answers.txt"), answers);
-  const int in = ::open(dir.file("answers.txt").c_str(), O_RDONLY | O_CLOEXEC);
-  const std::string transcript = out.empty() ? dir.file("out.log") : out;
-  const pid_t pid = e2e::startIn(dir, {e2e::kWorkstation}, in, transcript, dir.file("err.log"), beforeExec);
-  ::close(in);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  std::filesystem::remove(dir.file("answers.txt"));
-  return {e2e::shellStatus(status), out.empty() ? readBytes(transcript) : "", readBytes(dir.file("err.log"))};
-}
+using e2e::kAddressSanitizer;
+using e2e::Outcome;
+using e2e::runWorkstation;
 
 std::vector<DayRow> daysIn(const std::string& file) { return readDataFileDays(readBytes(file)).days; }
 

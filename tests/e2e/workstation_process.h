@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <csignal>
 #include <string>
@@ -164,5 +165,42 @@ class WorkstationProcess {
   size_t answered_ = 0;
   int status_ = -1;
 };
+
+// An address-space limit cannot be tested under AddressSanitizer: it
+// reserves far more address space than any limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
+struct Outcome {
+  int status = -1;
+  std::string transcript;
+  std::string errors;
+};
+
+// The workstation (`program`: the built one unless given) in `dir` with
+// `answers` on standard input, run to its end; its transcript to `out` (a
+// file of the directory unless given), read back only then.
+inline Outcome runWorkstation(const test::TempDir& dir, const std::string& answers,
+                              const std::function<void()>& beforeExec = {}, const std::string& out = "",
+                              const std::string& program = kWorkstation) {
+  test::writeBytes(dir.file("answers.txt"), answers);
+  const int in = ::open(dir.file("answers.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string transcript = out.empty() ? dir.file("out.log") : out;
+  const pid_t pid = startIn(dir, {program}, in, transcript, dir.file("err.log"), beforeExec);
+  ::close(in);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::filesystem::remove(dir.file("answers.txt"));
+  return {shellStatus(status), out.empty() ? test::readBytes(transcript) : "", test::readBytes(dir.file("err.log"))};
+}
 
 }  // namespace qv::e2e
