@@ -22,6 +22,16 @@ PixelSpan targetSpan(int from, int to, int source, int target) {
   return {first, last};
 }
 
+void litInRows(const ScreenImage& image, PixelSpan rows, std::vector<uint8_t>& line) {
+  line.assign(ScreenImage::kWidth, 0);
+  for (int sy = rows.from; sy < rows.to; ++sy)
+    for (int sx = 0; sx < ScreenImage::kWidth; sx += 8) {
+      const uint8_t run = image.run(sx, sy);
+      if (run == 0) continue;
+      for (int b = 0; b < 8; ++b) line[static_cast<size_t>(sx + b)] |= (run >> (7 - b)) & 1u;
+    }
+}
+
 void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int toRow, int width, int height) {
   width = width > 0 ? std::min(width, into.width) : into.width;
   height = height > 0 ? std::min(height, into.height) : into.height;
@@ -31,14 +41,7 @@ void scaleRasterRows(const ScreenImage& image, Bitmap& into, int fromRow, int to
   for (int x = 0; x < width; ++x) columns[static_cast<size_t>(x)] = sourceSpan(x, ScreenImage::kWidth, width);
   std::vector<uint8_t> line(ScreenImage::kWidth);
   for (int ty = fromRow; ty < toRow; ++ty) {
-    const PixelSpan rows = sourceSpan(ty, ScreenImage::kHeight, height);
-    std::fill(line.begin(), line.end(), 0);
-    for (int sy = rows.from; sy < rows.to; ++sy)
-      for (int sx = 0; sx < ScreenImage::kWidth; sx += 8) {
-        const uint8_t run = image.run(sx, sy);
-        if (run == 0) continue;
-        for (int b = 0; b < 8; ++b) line[static_cast<size_t>(sx + b)] |= (run >> (7 - b)) & 1u;
-      }
+    litInRows(image, sourceSpan(ty, ScreenImage::kHeight, height), line);
     for (int tx = 0; tx < width; ++tx) {
       const PixelSpan c = columns[static_cast<size_t>(tx)];
       bool on = false;

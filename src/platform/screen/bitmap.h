@@ -36,6 +36,10 @@ PixelSpan sourceSpan(int t, int source, int target);
 // The target pixels that show source pixels [from, to) (the inverse).
 PixelSpan targetSpan(int from, int to, int source, int target);
 
+// The raster rows [rows.from, rows.to) as one row of 640 pixels, each 1
+// where it is lit in any of them (`line` resized to the width).
+void litInRows(const ScreenImage& image, PixelSpan rows, std::vector<uint8_t>& line);
+
 // The raster scaled to width x height by the rule above.
 Bitmap scaleRaster(const ScreenImage& image, int width, int height);
 

@@ -49,13 +49,7 @@ void mapRasterRows(const ScreenImage& image, const RasterMapping& m, Bitmap& int
   for (int ty = fromRow; ty < toRow; ++ty) {
     const PixelSpan rows = m.y.sourceOf(ty);
     if (rows.from != lineRows.from || rows.to != lineRows.to) {
-      std::fill(line.begin(), line.end(), 0);
-      for (int sy = rows.from; sy < rows.to; ++sy)
-        for (int sx = 0; sx < ScreenImage::kWidth; sx += 8) {
-          const uint8_t run = image.run(sx, sy);
-          if (run == 0) continue;
-          for (int b = 0; b < 8; ++b) line[static_cast<size_t>(sx + b)] |= (run >> (7 - b)) & 1u;
-        }
+      litInRows(image, rows, line);
       lineRows = rows;
     }
     for (int tx = 0; tx < width; ++tx) {
