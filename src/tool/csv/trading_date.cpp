@@ -182,6 +182,20 @@ int weekdaysBetween(const CalendarDate& a, const CalendarDate& b) {
 
 CalendarDate addDays(const CalendarDate& d, int days) { return civilOf(dayNumber(d) + days); }
 
+size_t writeIsoDateInto(char* out, const CalendarDate& d) {
+  auto two = [](char* p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+  };
+  two(out, d.year / 100);
+  two(out + 2, d.year % 100);
+  out[4] = '-';
+  two(out + 5, d.month);
+  out[7] = '-';
+  two(out + 8, d.day);
+  return 10;
+}
+
 std::string isoText(const CalendarDate& d) {
   // Written digit by digit: a CSV of 500 days spent an eighth of its run in
   // snprintf. Fields out of the usual range take the general form.
@@ -190,13 +204,8 @@ std::string isoText(const CalendarDate& d) {
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
     return buf;
   }
-  std::string s = "0000-00-00";
-  auto put = [&s](size_t end, int v, int width) {
-    for (int i = 1; i <= width; ++i, v /= 10) s[end - static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
-  };
-  put(4, d.year, 4);
-  put(7, d.month, 2);
-  put(10, d.day, 2);
+  std::string s(10, '-');
+  writeIsoDateInto(s.data(), d);
   return s;
 }
 

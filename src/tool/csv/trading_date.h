@@ -3,6 +3,7 @@
 // unknown), and the number the data file holds for a day.
 #pragma once
 #include <compare>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,5 +74,8 @@ CalendarDate addDays(const CalendarDate& d, int days);
 
 // "1986-01-10".
 std::string isoText(const CalendarDate& d);
+// The same YYYY-MM-DD at `out` (10 bytes, no more), for a year of 0-9999
+// and a month and day of 0-99 (every date the files place).
+size_t writeIsoDateInto(char* out, const CalendarDate& d);
 
 }  // namespace qv

@@ -105,20 +105,6 @@ HistoryOutput exportCsv(const HistoryDays& h, const DayStretch& stretch) {
   return out;
 }
 
-size_t writeIsoDateInto(char* out, const CalendarDate& d) {
-  auto two = [](char* p, int v) {
-    p[0] = static_cast<char>('0' + v / 10);
-    p[1] = static_cast<char>('0' + v % 10);
-  };
-  two(out, d.year / 100);
-  two(out + 2, d.year % 100);
-  out[4] = '-';
-  two(out + 5, d.month);
-  out[7] = '-';
-  two(out + 8, d.day);
-  return 10;
-}
-
 size_t writeCsvLineInto(char* out, const std::optional<CalendarDate>& date, const DayRow& r) {
   // A value's text without the blanks around it, as valueText gives it:
   // formatNumber's text written in place, then moved over its sign blank.

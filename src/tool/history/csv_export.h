@@ -35,8 +35,6 @@ HistoryOutput exportCsv(const HistoryDays& h, const DayStretch& stretch);
 inline constexpr size_t kCsvLineMax = 6 * 14 + 1;
 inline constexpr size_t kCsvLineRoom = kCsvLineMax + kNumberTextMax;
 size_t writeCsvLineInto(char* out, const std::optional<CalendarDate>& date, const DayRow& row);
-// isoText's YYYY-MM-DD at `out` (10 bytes, no more).
-size_t writeIsoDateInto(char* out, const CalendarDate& date);
 
 // The days of the stretch as a data file: each day's bytes as the file
 // holds them, then one end-of-data mark. Throws as exportCsv does.

@@ -8,6 +8,7 @@
 #include <bit>
 #include <limits>
 #include <optional>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,9 +102,16 @@ TEST(CsvExport, TheDataFilesTextsWithoutBlanks) {
             "2000-01-03,.5,-3,1.234568E+08,0,.3333333\n");
 }
 
-// The line written in place must be the general way's texts (isoText,
+// The line written in place must be the general way's texts (snprintf,
 // valueText) for every date of 1900-2099 and for values of every kind:
 // random bit patterns, prices, counts, the extremes; and stay in its room.
+// YYYY-MM-DD by the general formatter, which the quick date text shares nothing with.
+std::string generalDate(const CalendarDate& d) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
 TEST(CsvExport, LinesInPlaceAreTheGeneralTexts) {
   std::mt19937 rng(20270104);
   std::uniform_int_distribution<uint32_t> bits;
@@ -124,7 +132,7 @@ TEST(CsvExport, LinesInPlaceAreTheGeneralTexts) {
     const DayRow r = storedDay(anyValue(k), anyValue(k + 1), anyValue(k + 2), anyValue(k + 3), anyValue(k + 4),
                                i % 2 == 0 ? std::numeric_limits<float>::max() : -1e-45f);
     ++k;
-    std::string general = date ? isoText(*date) : valueText(r.date);
+    std::string general = date ? generalDate(*date) : valueText(r.date);
     for (float v : {r.high, r.low, r.close, r.advances, r.declines}) general += "," + valueText(v);
     general += "\n";
     const size_t n = writeCsvLineInto(room.data(), date, r);
