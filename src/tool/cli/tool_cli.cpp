@@ -93,7 +93,7 @@ int wholeNumberValue(std::string_view option, std::string_view text, int low, in
   int v = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || v < low || v > high)
-    throw ToolUsageError(std::string(option) + " must be a whole number from " + std::to_string(low) + " to " +
+    throw ToolUsageError(std::string(option) + " takes a whole number from " + std::to_string(low) + " to " +
                          std::to_string(high) + ", not '" + std::string(text) + "'");
   return v;
 }
@@ -121,7 +121,7 @@ float lineWidthValue(const std::string& text) {
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || !(v >= kThinnestLine) ||
       !(v <= kWidestLine))
-    throw ToolUsageError("--line-width must be a width in pixels from 0.1 to 20 (1.5), not '" + text + "'");
+    throw ToolUsageError("--line-width takes a width in pixels from 0.1 to 20 (1.5), not '" + text + "'");
   return v;
 }
 
