@@ -11,9 +11,32 @@ install(TARGETS quorvante quorvante-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BIN
 # check, names the configured prefix; installing fills them in again for the
 # prefix installed to (cmake --install --prefix, CPack's /usr).
 string(TIMESTAMP QV_MAN_DATE "%Y-%m-%d" UTC)  # honours SOURCE_DATE_EPOCH
+
+# quorvante-tool's option entries (in its man page) and its bash completion
+# are made from the option table it parses by: qv_tooldocs fills in the
+# marks of the two templates.
+function(qv_tool_docs template out)
+  get_filename_component(dir ${out} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND qv_tooldocs ${template} ${out}
+    DEPENDS qv_tooldocs ${template}
+    COMMENT "Filling in the options of ${out}"
+    VERBATIM)
+endfunction()
+set(qv_tool_man_in ${CMAKE_BINARY_DIR}/man/quorvante-tool.1.in)
+qv_tool_docs(${PROJECT_SOURCE_DIR}/man/quorvante-tool.1.in ${qv_tool_man_in})
+set(qv_completion ${CMAKE_BINARY_DIR}/completion/quorvante-tool.bash)
+qv_tool_docs(${PROJECT_SOURCE_DIR}/completion/quorvante-tool.bash.in ${qv_completion})
+add_custom_target(qv_completion ALL DEPENDS ${qv_completion})
+
 set(qv_man_outputs)
 foreach(page quorvante.1 quorvante-tool.1)
   set(in ${PROJECT_SOURCE_DIR}/man/${page}.in)
+  if(page STREQUAL "quorvante-tool.1")
+    set(in ${qv_tool_man_in})
+  endif()
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz
     COMMAND ${CMAKE_COMMAND} -DIN=${in} -DVERSION=${PROJECT_VERSION} -DDATE=${QV_MAN_DATE}
@@ -44,6 +67,6 @@ install(FILES README.md docs/indicators.md docs/chart-example.svg DESTINATION ${
 install(FILES data/DJ.PRN data/sample.csv data/SOURCES.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # Where bash-completion looks for a command's completion by its name.
-install(FILES completion/quorvante-tool.bash
+install(FILES ${qv_completion}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME quorvante-tool)

@@ -17,7 +17,7 @@
 namespace qv {
 namespace {
 
-const std::string kCompletion = std::string(QV_SOURCE_DIR) + "/completion/quorvante-tool.bash";
+const std::string kCompletion = std::string(QV_BINARY_DIR) + "/completion/quorvante-tool.bash";
 const std::string kBashCompletion = "/usr/share/bash-completion/bash_completion";
 
 // Sets up the words of the command line with the cursor at the end of the

@@ -1,12 +1,27 @@
-// Help texts: what each command reads, writes and refuses.
+// Help texts: what each command reads, writes and refuses, in prose; the
+// option lines between come from the option table.
 #include "tool/cli/tool_help.h"
 
 #include <string>
 
+#include "tool/cli/option_text.h"
+
 namespace qv {
 
+namespace {
+
+using G = OptionGroup;
+
+// Where an option's text begins: the tool's help lines it up with the
+// commands, the CSV commands' options are the longest.
+constexpr size_t kProgramColumn = 28;
+constexpr size_t kHistoryColumn = 26;
+constexpr size_t kPictureColumn = 22;
+
+}  // namespace
+
 std::string_view toolHelp() {
-  return R"(Usage: quorvante-tool COMMAND [OPTION]... IN OUT
+  static const std::string text = R"(Usage: quorvante-tool COMMAND [OPTION]... IN OUT
 Moves market history and saved charts between the workstation and other programs.
 
 Commands:
@@ -22,9 +37,7 @@ Commands:
   chart N [IN.PRN] -o OUT   indicator N's chart as a picture file or PNG
 
 Options:
-  -h, --help                show this help; after a command, that command's help
-      --version             show the version
-
+)" + optionLines(ToolCommand::Program, {OptionGroup::General}, kProgramColumn) + R"(
 "-" is standard input as an input and standard output as an output.
 An existing OUT is replaced only with --force, and only once the whole new
 file is written; on any error nothing is written. An output that is not a
@@ -41,11 +54,12 @@ The indicators, their questions and lead-in days: docs/indicators.md
 Example, the monthly update:
   quorvante-tool append DJ.PRN december.csv
 )";
+  return text;
 }
 
 namespace {
 
-// How import and append read CSV, and their shared options.
+// How import and append read CSV.
 constexpr std::string_view kCsvHelp = R"(
 Reading the CSV file:
   The separator (comma, semicolon or tab) is told from the first line, which
@@ -77,63 +91,19 @@ Reading the CSV file:
   not above 0, a negative or fractional count of issues) are warned of with
   their line; --strict refuses them. Any other fault is reported with its
   line and column, and nothing is written.
-
-      --separator SEP     ',' (comma), ';' (semicolon) or tab when the first
-                          line does not tell
-      --decimal-comma     values such as 1.530,96 (decimal comma; "." or a
-                          blank between thousands)
-      --columns LIST      the file has no line of column names; LIST names its
-                          columns in order, e.g. date,open,high,low,close,volume
-                          (a name that is no field, or -, is a column ignored)
-      --column FIELD=NAME the column NAME holds FIELD (date, high, low, close,
-                          advances, declines), e.g. --column close=Price;
-                          may be given for each field
-      --date-format FORM  the file's dates in the strptime-like FORM: %Y year,
-                          %m month, %d day, %b month name, %y two-digit year
-                          (69-99 the 1900s); e.g. '%m/%d/%Y', '%d.%m.%Y',
-                          '%b %d, %Y'. A date not read names a FORM that
-                          reads the file's first date, where one does
-      --breadth FILE      take advances and declines from the CSV file FILE
-                          (columns date, advances, declines), joined by date;
-                          days with prices but no breadth are an error (with
-                          --no-breadth: 0, and a warning), breadth days without
-                          prices are noted. --column advances=/declines= and
-                          --decimal-comma apply to it too; its dates are
-                          read in their own form
-      --breadth-date-format FORM
-                          the form of the --breadth file's dates, as
-                          --date-format (without it they are told from the
-                          file, else --date-format is tried)
-      --no-breadth        allow the advances and declines columns to be
-                          missing; a missing one is written as 0 on every day,
-                          with a warning: the breadth indicators then read 0
-      --sort              accept the rows in any order; they are written oldest
-                          first (not with six-digit dates, whose century only
-                          their order tells)
-      --in-2000s          six-digit dates that never fall back are of the 2000s
-      --strict            refuse implausible rows instead of warning
-      --century           write dates as CYYMMDD (C 0 for the 1900s, 1 for the
-                          2000s, so the numbers rise with the dates); without
-                          it dates are YYMMDD, and from 2000 on no longer rise
-                          (2000-01-03 is 103), unless they would read back in
-                          another century
-  -q, --quiet             leave out the closing line and the notes
 )";
 
 }  // namespace
 
 std::string_view importHelp() {
-  static const std::string text = std::string(R"(Usage: quorvante-tool import [OPTION]... IN.csv OUT.PRN
+  static const std::string text = R"(Usage: quorvante-tool import [OPTION]... IN.csv OUT.PRN
 Reads daily market history from a CSV file and writes it as a new data file
 of the workstation (six lines a day, one end mark). IN may also be a data
 file: the days of the stretch --from/--to are then copied as they are, so an
 earlier stretch of a long history becomes a file the workstation charts.
-)") + std::string(kCsvHelp) + R"(      --from DATE         keep the days from DATE on (YYYY-MM-DD or YYYYMMDD);
-                          rows before 1900 are left out too
-      --to DATE           keep the days up to DATE (rows after 2099 too)
-      --force             replace OUT.PRN if it exists
-  -h, --help              show this help
-
+)" + std::string(kCsvHelp) + "\n" +
+                                  optionLines(ToolCommand::Import, {G::Reading, G::Days, G::General}, kHistoryColumn) +
+                                  R"(
 Examples:
   quorvante-tool import --date-format '%m/%d/%Y' --column close=Price dl.csv DJ.PRN
   quorvante-tool import --to 1987-12-31 DJ.PRN CRASH.PRN
@@ -142,7 +112,7 @@ Examples:
 }
 
 std::string_view appendHelp() {
-  static const std::string text = std::string(R"(Usage: quorvante-tool append [OPTION]... DJ.PRN NEW.csv
+  static const std::string text = R"(Usage: quorvante-tool append [OPTION]... DJ.PRN NEW.csv
 Adds the days of NEW.csv (a CSV file, or another data file) that come after
 the last day of the data file DJ.PRN, and rewrites DJ.PRN all-or-nothing,
 every day it held keeping its bytes. Days DJ.PRN already holds with the same
@@ -155,12 +125,9 @@ day whose number would not read back from DJ.PRN as its own date after the
 last one (a YYMMDD file of the 2000s read as the 1900s) is a conflict too.
 Ends with a line such as
   added 21 days (1987-12-01 .. 1987-12-31), 3 already held
-)") + std::string(kCsvHelp) + R"(      --from DATE         take the new days from DATE on (YYYY-MM-DD or YYYYMMDD);
-                          rows before 1900 are left out too
-      --to DATE           take the new days up to DATE (rows after 2099 too)
-      --replace           held days with other values take the new values
-  -h, --help              show this help
-
+)" + std::string(kCsvHelp) + "\n" +
+                                  optionLines(ToolCommand::Append, {G::Reading, G::Days, G::General}, kHistoryColumn) +
+                                  R"(
 Example:
   quorvante-tool append DJ.PRN december.csv
 )";
@@ -168,7 +135,7 @@ Example:
 }
 
 std::string_view exportHelp() {
-  return R"(Usage: quorvante-tool export [OPTION]... IN.PRN OUT.csv
+  static const std::string text = R"(Usage: quorvante-tool export [OPTION]... IN.PRN OUT.csv
 Writes the days of a data file to a CSV file with the header
   date,high,low,close,advances,declines
 and one line a day, in the file's order. Dates are written YYYY-MM-DD.
@@ -180,20 +147,16 @@ Every value is as the data file holds it (at most 7 significant digits).
 A date number that is no date is written as it is, with a warning.
 
 Options:
-      --from DATE         only the days from DATE on (YYYY-MM-DD or YYYYMMDD)
-      --to DATE           only the days up to DATE
-      --in-2000s          six-digit dates that never fall back are of the 2000s
-      --force             replace OUT.csv if it exists
-  -q, --quiet             leave out the closing line and the notes
-  -h, --help              show this help
-
+)" + optionLines(ToolCommand::Export, {G::Days, G::General}, kHistoryColumn) +
+                                  R"(
 Example:
   quorvante-tool export --from 1987-10-01 --to 1987-10-31 DJ.PRN - | less
 )";
+  return text;
 }
 
 std::string_view pngHelp() {
-  return R"(Usage: quorvante-tool png [OPTION]... IN.BAS OUT.png
+  static const std::string text = R"(Usage: quorvante-tool png [OPTION]... IN.BAS OUT.png
 Turns a picture file saved by the workstation (after a chart, answer Y to
 SAVE?(Y/N) and give a name) into a two-colour PNG image, white on black.
 A name without "." gets the extension BAS, as in the workstation, so the
@@ -203,11 +166,88 @@ The image is 640 x 400: each of the screen's 200 pixel rows twice, so the
 chart keeps the proportions it had on the screen.
 
 Options:
-      --native        640 x 200, one image row per pixel row
-      --force         replace OUT.png if it exists
-  -q, --quiet         leave out the closing line
-  -h, --help          show this help
-)";
+)" + optionLines(ToolCommand::Png, {G::Output, G::General}, kPictureColumn);
+  return text;
+}
+
+namespace {
+
+// What series and chart share after their own options.
+std::string indicatorOptions(ToolCommand c) {
+  return "\nThe indicator's own questions are answered in the order the chart asks them:\n" +
+         optionLines(c, {G::Answers}, kPictureColumn) +
+         "  An answer the dialogue rejects (?Redo from start) or asks again is a usage\n"
+         "  error naming its question; too few or too many answers list the questions.\n"
+         "\n"
+         "The breadth lines by name, in place of NUMBER: ad-line (advance-decline line),\n"
+         "mcclellan (McClellan oscillator), summation (McClellan summation index) and\n"
+         "zweig (Zweig breadth thrust, with a second column, thrust: 1 on each day that\n"
+         "completes a rise from below 0.40 to above 0.615 within 10 days). They ask no\n"
+         "questions and run over every day of the file up to the table's last, so the\n"
+         "days chosen do not change their values; a day without a value (a ratio on a\n"
+         "day of 0 advances and 0 declines) is an empty cell.\n" +
+         optionLines(c, {G::BreadthLine}, kPictureColumn) +
+         "\n"
+         "The chart set-up, with its defaults:\n" +
+         optionLines(c, {G::SetUp}, kPictureColumn) +
+         "\n"
+         "The days, as the workstation's days-back window chooses them (the table\n"
+         "holds at most 500 days, the last ones of the file):\n" +
+         optionLines(c, {G::Days}, kPictureColumn) + "\n" + optionLines(c, {G::General}, kPictureColumn);
+}
+
+}  // namespace
+
+std::string_view seriesHelp() {
+  static const std::string text =
+      "Usage: quorvante-tool series [OPTION]... NUMBER|NAME [DATA.PRN]\n"
+      "Computes indicator NUMBER (1 to 27, as the chart menu offers them) over a data\n"
+      "file (DJ.PRN if none is named; - reads standard input) exactly as the\n"
+      "workstation's chart does, and writes it as CSV, one row per day, oldest first:\n"
+      "  date,high,low,close,indicator\n"
+      "and ,average,upper,lower as well when --average, --centre or --envelope is\n"
+      "given. Dates are ISO (1987-10-19). Each value is the shortest text that reads\n"
+      "back to the same single-precision number. The indicator's lead-in days (the\n"
+      "first days, which the chart fills with a copied value) and the days before\n"
+      "the average begins are empty cells. Ends with a line on standard error:\n"
+      "  ad.csv: wrote indicator 4 (A/D OSC.), 500 days (1986-01-10 .. 1987-12-31)\n"
+      "\n" +
+      optionLines(ToolCommand::Series, {G::Output}, kPictureColumn) + indicatorOptions(ToolCommand::Series) +
+      "\n"
+      "Examples: the 10-day A/D oscillator, then read it with pandas; the classic\n"
+      "summation index:\n"
+      "  quorvante-tool series 4 DJ.PRN --answers 10 -o ad.csv\n"
+      "  python3 -c 'import pandas as pd; print(pd.read_csv(\"ad.csv\", index_col=\"date\").tail())'\n"
+      "  quorvante-tool series summation DJ.PRN --ratio-adjusted --start 1000\n"
+      "Every indicator, its questions and lead-in days: docs/indicators.md.\n"
+      "Exit status: 0 done, 1 bad input or a failed write, 2 bad usage.\n";
+  return text;
+}
+
+std::string_view chartHelp() {
+  static const std::string text =
+      "Usage: quorvante-tool chart [OPTION]... NUMBER|NAME [DATA.PRN] -o OUT\n"
+      "Draws the chart the workstation draws for indicator NUMBER (1 to 27) over a\n"
+      "data file (DJ.PRN if none is named; - reads standard input) and writes it as a\n"
+      "picture file: the same bytes the workstation saves after the same answers,\n"
+      "with the save line (row 25 from column 60, where SAVE?(Y/N) and the picture's\n"
+      "name stand) left blank. As in the workstation, a name without \".\" gets the\n"
+      "extension BAS. quorvante-tool png turns such a picture into a PNG. With --png\n"
+      "or --svg it writes the chart as an image for reports and web pages instead.\n"
+      "Ends with a line on standard error naming the file, the indicator and the\n"
+      "days charted.\n"
+      "\n" +
+      optionLines(ToolCommand::Chart, {G::Output}, kPictureColumn) + indicatorOptions(ToolCommand::Chart) +
+      "\n"
+      "Example: this morning's chart of the 10-day A/D oscillator, as a PNG, and\n"
+      "for a report as SVG in print colours:\n"
+      "  quorvante-tool chart 4 DJ.PRN --answers 10 --png --scale 2 -o ad.png --force\n"
+      "  quorvante-tool chart 4 DJ.PRN --answers 10 --svg --light -o ad.svg --force\n"
+      "The McClellan oscillator in the indicator's place:\n"
+      "  quorvante-tool chart mcclellan DJ.PRN --png -o mcclellan.png\n"
+      "Every indicator, its questions and lead-in days: docs/indicators.md.\n"
+      "Exit status: 0 done, 1 bad input or a failed write, 2 bad usage.\n";
+  return text;
 }
 
 }  // namespace qv

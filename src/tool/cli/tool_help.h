@@ -9,5 +9,7 @@ std::string_view importHelp();
 std::string_view appendHelp();
 std::string_view exportHelp();
 std::string_view pngHelp();
+std::string_view seriesHelp();
+std::string_view chartHelp();
 
 }  // namespace qv

@@ -287,8 +287,9 @@ TEST(ChartForms, OptionsForAnImageNeedTheirForm) {
       {{"--png", "--size", "15x600"}, "--size takes WIDTHxHEIGHT"},
       {{"--png", "--size", "1920x600x2"}, "--size takes WIDTHxHEIGHT"},
       {{"--png", "--size", "8000x8000"}, "is more than 40 million pixels"},
-      {{"--svg", "--line-width", "0"}, "--line-width must be a width in pixels from 0.1 to 20"},
-      {{"--svg", "--line-width", "nan"}, "--line-width must be a width"},
+      {{"--svg", "--line-width", "0"}, "--line-width takes a width in pixels from 0.1 to 20"},
+      {{"--svg", "--line-width", "nan"}, "--line-width takes a width"},
+      {{"--png", "--scale", "9"}, "--scale takes a whole number from 1 to 8, not '9'"},
       {{"--svg", "--light=yes"}, "option '--light' takes no value"},
   };
   for (const Case& c : cases) {

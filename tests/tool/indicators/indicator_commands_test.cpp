@@ -23,6 +23,7 @@
 #include "tool/indicators/chart_engine.h"
 #include "tool/indicators/series_csv.h"
 #include "tool/cli/tool_cli.h"
+#include "tool/cli/tool_help.h"
 
 namespace qv {
 namespace {
