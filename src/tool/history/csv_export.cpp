@@ -211,10 +211,9 @@ constexpr size_t kFieldSpan = 24;
 // else 0; `digitsOnly`: the text must be a whole number without a sign.
 size_t writtenTextLength(const char* f, bool digitsOnly) {
   if (f[0] != ' ') return 0;
-  const char* q = f + 1;
-  const bool negative = *q == '-';
+  const bool negative = f[1] == '-';
   if (negative && digitsOnly) return 0;
-  q += negative ? 1 : 0;
+  const char* q = f + (negative ? 2 : 1);
   uint64_t w;
   std::memcpy(&w, q, sizeof w);
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
@@ -222,13 +221,15 @@ size_t writtenTextLength(const char* f, bool digitsOnly) {
   const uint64_t stop = nonDigits(w) & ~point;
   // Eight characters are seven digits and a point ("12345.67").
   const size_t length = stop == 0 ? 8 : static_cast<size_t>(std::countr_zero(stop) >> 3);
-  if (length == 0 || q[length] != ' ' || q[length + 1] != '\r' || q[length + 2] != '\n') return 0;
-  const uint64_t points = length == 8 ? point : point & ((uint64_t{1} << (8 * length)) - 1);
-  if (length == 8 && points == 0) return 0;
-  if (points != 0 && (digitsOnly || (points & (points - 1)) != 0 || q[length - 1] == '0' || q[length - 1] == '.'))
+  if (length == 0 || std::memcmp(q + length, " \r\n", 3) != 0) return 0;
+  const uint64_t points = point & ((stop & (0 - stop)) - 1);  // in the bytes before the first stop
+  if (points != 0) {
+    if (digitsOnly || (points & (points - 1)) != 0 || q[length - 1] == '0' || q[length - 1] == '.') return 0;
+    if (std::memcmp(q, ".000", 4) == 0) return 0;  // below .001
+  } else if (length == 8) {
     return 0;
+  }
   if (q[0] == '0' && (length > 1 || negative)) return 0;
-  if (q[0] == '.' && q[1] == '0' && q[2] == '0' && q[3] == '0') return 0;  // below .001
   return length + (negative ? 1 : 0);
 }
 
