@@ -8,9 +8,10 @@
 // all-or-nothing). Time is the started command's own wall time alone;
 // counters: days_per_s, the command's ms, the file work's ms and their
 // ratio, *_to_io; in_process_ms is the same command through the tool's own
-// entry (runTool) without starting a program. Export is set against cp of
-// the CSV it writes (cp started as a program, its copy synced, as export
-// syncs its file): export_ms, cp_ms and export_to_cp.
+// entry (runTool) without starting a program. Import and export are set
+// against cp of the CSV they read or write (cp started as a program, its
+// copy synced, as the tool syncs its file): cp_ms, and import_to_cp or
+// export_to_cp, with export_ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,6 +79,20 @@ const std::string& fullCsv() {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// cp of `from` to `to` started as a program, then the copy synced, as the
+// tool syncs what it writes: the wall time of both, or a negative number
+// when either failed.
+double syncedCopy(const std::string& from, const std::string& to) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const auto t0 = Clock::now();
+  const double c = qv::bench::timedRun("/bin/cp", {from, to}, actions);
+  const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  return c < 0.0 || !synced ? -1.0 : seconds(Clock::now() - t0);
+}
+
 // The same command through the tool's entry point, in this process.
 double runToolHere(const std::vector<std::string>& args) {
   std::ostringstream out, err;
@@ -107,12 +122,15 @@ void BM_ImportCsv(benchmark::State& state) {
     return;
   }
   const std::string prn = *qv::readWholeFile(out);
+  const std::string copy = benchDir() + "/history-copy.csv";
   Times t;
+  double cpSeconds = 0.0;
   for (auto _ : state) {
     const double p = runToolProcess(args, ToolInput::Null);
     const double h = runToolHere(args);
-    if (p < 0.0 || h < 0.0) {
-      state.SkipWithError("import failed");
+    const double cp = syncedCopy(fullCsv(), copy);
+    if (p < 0.0 || h < 0.0 || cp < 0.0) {
+      state.SkipWithError("import or cp failed");
       return;
     }
     const auto t0 = Clock::now();
@@ -121,9 +139,12 @@ void BM_ImportCsv(benchmark::State& state) {
     t.io += seconds(Clock::now() - t0);
     t.process += p;
     t.inProcess += h;
+    cpSeconds += cp;
     state.SetIterationTime(p);
   }
   report(state, t, kDays, "import");
+  state.counters["cp_ms"] = cpSeconds * 1e3 / static_cast<double>(state.iterations());
+  state.counters["import_to_cp"] = t.process / cpSeconds;
 }
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -175,15 +196,8 @@ void BM_ExportCsv(benchmark::State& state) {
   double exportSeconds = 0.0, cpSeconds = 0.0;
   for (auto _ : state) {
     const double e = runToolProcess(args, ToolInput::Null);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const auto t0 = Clock::now();
-    const double c = qv::bench::timedRun("/bin/cp", {csv, copy}, actions);
-    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    const double cp = seconds(Clock::now() - t0);
-    if (e < 0.0 || c < 0.0 || !synced) {
+    const double cp = syncedCopy(csv, copy);
+    if (e < 0.0 || cp < 0.0) {
       state.SkipWithError("export or cp failed");
       return;
     }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace qv {
 
@@ -183,10 +184,12 @@ int weekdaysBetween(const CalendarDate& a, const CalendarDate& b) {
 CalendarDate addDays(const CalendarDate& d, int days) { return civilOf(dayNumber(d) + days); }
 
 size_t writeIsoDateInto(char* out, const CalendarDate& d) {
-  auto two = [](char* p, int v) {
-    p[0] = static_cast<char>('0' + v / 10);
-    p[1] = static_cast<char>('0' + v % 10);
-  };
+  // Two digits at a time from a table: a long export writes one date a line.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto two = [](char* p, int v) { std::memcpy(p, kPairs + 2 * v, 2); };
   two(out, d.year / 100);
   two(out + 2, d.year % 100);
   out[4] = '-';

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/number_format.h"
@@ -28,6 +29,16 @@ struct HistoryOutput {
 // second time. Throws CsvError (line 0) when the stretch is empty, or when
 // a stretch is asked of a file whose dates cannot all be placed.
 HistoryOutput exportCsv(const HistoryDays& h, const DayStretch& stretch);
+
+// The same CSV text, messages and throws, from the file's bytes, for a file
+// whose every day has a date: each value written by this program (" 1002.75
+// \r\n") is copied from the file, its text being formatNumber's own for the
+// value it reads as; any other field is read and written the general way.
+// None where a day has no date. Ends with the workstation's "Input past
+// end" as reading the file would.
+std::optional<HistoryOutput> exportDatedFile(std::string_view fileBytes, bool in2000s, const DayStretch& stretch);
+// exportDatedFile where it serves, else exportCsv of the file read whole.
+HistoryOutput exportDataFile(std::string_view fileBytes, bool in2000s, const DayStretch& stretch);
 
 // One day's CSV line, LF ended, written at `out`, which has room for
 // kCsvLineRoom bytes; its length (at most kCsvLineMax). The date as

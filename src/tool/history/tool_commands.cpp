@@ -244,12 +244,13 @@ std::string daysAndRange(size_t days, const std::optional<CalendarDate>& first, 
 void exportCommand(const ExportRequest& r, const ToolReport& report) {
   checkOutput(r.out, std::vector<std::string>{r.in}, r.replace);
   const FileBytes bytes = readInput(r.in);
-  const HistoryDays h = historyOf(r.in, bytes, r.in2000s);
   HistoryOutput csv;
   try {
-    csv = exportCsv(h, r.stretch);
+    csv = exportDataFile(bytes, r.in2000s, r.stretch);
   } catch (const CsvError& e) {
     failOn(inputName(r.in), e.what());
+  } catch (const ProgramEnd& e) {
+    failOn(inputName(r.in), e.message);
   }
   sayEach(report.note, inputName(r.in), csv.notes, "more");
   sayEach(report.warning, inputName(r.in), csv.warnings, "more days without a date");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <cstdio>
@@ -13,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/answer_parse.h"
 #include "core/data_file.h"
 #include "core/number_format.h"
 #include "tool/csv/csv_error.h"
 #include "tool/csv/csv_import.h"
+#include "platform/common/program_end.h"
 
 namespace qv {
 namespace {
@@ -52,6 +55,15 @@ bool nearTurn(const CalendarDate& d, int year) {
   return (d.year == year - 1 && d.month == 12 && d.day >= 28) || (d.year == year && d.month == 1 && d.day <= 4);
 }
 
+void expectSameOutput(const HistoryOutput& a, const HistoryOutput& b, const std::string& what) {
+  EXPECT_EQ(a.bytes, b.bytes) << what;
+  EXPECT_EQ(a.days, b.days) << what;
+  EXPECT_EQ(a.first, b.first) << what;
+  EXPECT_EQ(a.last, b.last) << what;
+  EXPECT_EQ(a.notes, b.notes) << what;
+  EXPECT_EQ(a.warnings, b.warnings) << what;
+}
+
 TEST(CsvExport, DataFileToCsvToDataFileByteForByte) {
   // 1900 to 2099: every eleventh day, and every day around 1968/1969 and 1999/2000.
   const History all = days({1900, 1, 1}, {2099, 12, 31}, [](const CalendarDate& d, int n) {
@@ -77,6 +89,10 @@ TEST(CsvExport, DataFileToCsvToDataFileByteForByte) {
       const HistoryDays h = readHistory(file, c.in2000s);
       const HistoryOutput csv = exportCsv(h, {});
       ASSERT_EQ(csv.days, c.history.dates.size()) << what;
+      // The file's own texts copied give the same CSV and messages.
+      const std::optional<HistoryOutput> copied = exportDatedFile(file, c.in2000s, {});
+      ASSERT_TRUE(copied) << what;
+      expectSameOutput(*copied, csv, what);
       // Every date is the real one.
       const std::string_view text = csv.bytes;
       const std::string firstLine(text.substr(text.find('\n') + 1, 10));
@@ -168,6 +184,9 @@ TEST(CsvExport, StretchesAsCsvAndAsADataFile) {
   const HistoryDays read = readHistory(file, false);
   const DayStretch october{CalendarDate{1987, 10, 2}, CalendarDate{1987, 10, 31}};
   const HistoryOutput csv = exportCsv(read, october);
+  const std::optional<HistoryOutput> copied = exportDatedFile(file, false, october);
+  ASSERT_TRUE(copied);
+  expectSameOutput(*copied, csv, "october");
   EXPECT_EQ(csv.days, 15u);
   EXPECT_EQ(csv.first, (CalendarDate{1987, 10, 3}));
   EXPECT_EQ(csv.last, (CalendarDate{1987, 10, 31}));
@@ -177,14 +196,112 @@ TEST(CsvExport, StretchesAsCsvAndAsADataFile) {
   EXPECT_NE(file.find(slice.bytes.view().substr(0, slice.bytes.size() - 1)), std::string::npos);
   EXPECT_EQ(slice.bytes.view().back(), '\x1A');
   EXPECT_EQ(readDataFileDays(slice.bytes).days.front().date, 871003.0f);
-  try {
-    exportCsv(read, {CalendarDate{1988, 1, 1}, std::nullopt});
-    ADD_FAILURE() << "an empty stretch was written";
-  } catch (const CsvError& e) {
-    EXPECT_NE(std::string(e.what()).find("no day from 1988-01-01 on: the file runs from 1987-10-01 to 1987-11-29"),
-              std::string::npos)
-        << e.what();
+  for (bool copying : {false, true}) {
+    try {
+      const DayStretch after{CalendarDate{1988, 1, 1}, std::nullopt};
+      if (copying) exportDatedFile(file, false, after);
+      else exportCsv(read, after);
+      ADD_FAILURE() << "an empty stretch was written";
+    } catch (const CsvError& e) {
+      EXPECT_NE(std::string(e.what()).find("no day from 1988-01-01 on: the file runs from 1987-10-01 to 1987-11-29"),
+                std::string::npos)
+          << e.what();
+    }
   }
+}
+
+// A data file of days 860101, 860102, ... whose value fields are these texts.
+std::string fileOfTexts(const std::vector<std::string>& texts) {
+  std::string file;
+  for (size_t i = 0; i < texts.size(); i += 5) {
+    file += " " + std::to_string(860101 + i / 5 % 28) + " \r\n";
+    for (size_t k = i; k < i + 5; ++k) file += " " + texts[k < texts.size() ? k : 0] + " \r\n";
+  }
+  return file + kEndOfDataMark;
+}
+
+// The copied texts must be the general way's (the general number syntax,
+// then formatNumber's text made from a printf digit string), and so must
+// the texts of the fields read the general way: decimals of every length
+// and place of the point, the whole of the ranges where a float's step
+// comes nearest a unit of the seventh digit (8192-8400 in thousandths, and
+// below .001, where it passes one) or is one (whole numbers from 8388608
+// on), and formatNumber's texts of any float.
+TEST(CsvExport, CopiedTextsAreTheGeneralWaysTexts) {
+  // whole (at most seven digits) / 10^decimals as this program writes it; empty where that takes more than eight characters.
+  auto written = [](uint32_t whole, int decimals, bool negative) {
+    std::string digits = std::to_string(whole);
+    if (decimals > 0) {
+      if (digits.size() <= static_cast<size_t>(decimals)) digits.insert(0, static_cast<size_t>(decimals) - digits.size() + 1, '0');
+      digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+      while (digits.back() == '0') digits.pop_back();
+      if (digits.back() == '.') digits.pop_back();
+      if (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
+    }
+    if (digits.size() > 8) return std::string();
+    return (negative && digits != "0" ? "-" : "") + digits;
+  };
+  std::vector<std::string> texts;
+  for (uint32_t k = 8192000; k < 8400000; ++k) texts.push_back(written(k, 3, false));
+  for (uint32_t k = 8388608; k <= 9999999; k += 7) texts.push_back(written(k, 0, k % 2 == 0));
+  for (uint32_t k = 9000; k < 20000; ++k) texts.push_back(written(k, 7, k % 3 == 0));
+  std::mt19937 rng(20270105);
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int n = 0; n < 200000; ++n) {
+    const int length = 1 + static_cast<int>(rng() % 7);
+    std::uniform_int_distribution<uint32_t> whole(0, static_cast<uint32_t>(std::pow(10.0, length)) - 1);
+    const std::string t = written(whole(rng), static_cast<int>(rng() % 8), rng() % 4 == 0);
+    if (!t.empty()) texts.push_back(t);
+    if (n % 10 == 0) texts.push_back(valueText(std::bit_cast<float>(bits(rng))));
+  }
+  const std::string file = fileOfTexts(texts);
+  const std::optional<HistoryOutput> copied = exportDatedFile(file, false, {});
+  ASSERT_TRUE(copied);
+  std::string_view csv = copied->bytes;
+  csv.remove_prefix(csv.find('\n') + 1);
+  for (size_t i = 0; i < texts.size(); i += 5) {
+    const std::string_view line = csv.substr(0, csv.find('\n'));
+    csv.remove_prefix(line.size() + 1);
+    std::string general = generalDate(CalendarDate{1986, 1, 1 + static_cast<int>(i / 5 % 28)});
+    for (size_t k = i; k < i + 5; ++k) {
+      const std::string t = formatNumberByDecimal(parseLeadingNumber(texts[k < texts.size() ? k : 0]));
+      general += "," + t.substr(t.find_first_not_of(' '), t.find_last_not_of(' ') - t.find_first_not_of(' ') + 1);
+    }
+    ASSERT_EQ(line, general) << "day " << i / 5 + 1;
+  }
+  expectSameOutput(*copied, exportCsv(readHistory(file, false), {}), "generated texts");
+}
+
+// Fields in any other form the reader takes are read the general way, with
+// the same days, texts and end; a day without a date leaves the whole file
+// to the general way.
+TEST(CsvExport, FieldsInOtherFormsAreReadTheGeneralWay) {
+  const std::string day = " 860110 \r\n 3 \r\n 1 \r\n 2 \r\n 5 \r\n 6 \r\n";
+  auto with = [&](const std::string& date, const std::string& field) {
+    return day + date + "\r\n" + field + "\r\n 1 \r\n 2 \r\n 5 \r\n 6 \r\n" + day + kEndOfDataMark;
+  };
+  const std::string others[] = {
+      with(" 860113 ", " 0.5 "),   with(" 860113 ", " 1002.750 "), with(" 860113 ", " 00 "),
+      with(" 860113 ", " -0 "),    with(" 860113 ", " 12. "),      with(" 860113 ", " -.0 "),
+      with(" 860113 ", " 12345678 "), with(" 860113 ", " 1E+08 "), with(" 860113 ", " 2.5"),
+      with(" 860113 ", "2.5 "),    with(" 860113 ", " 2.5  "),     with(" 860113 ", " 1.2.3 "),
+      with(" 860113 ", " 7 \n"),   with(" 860113 ", std::string(" 1\0" "5 ", 5)),
+      with(" 860113.0 ", " 7 "),   with("860113", " 7 "),          with(" 0860113 ", " 7 "),
+      with(" 860113 ", " .0009999 "), with(" 860113 ", " -.000987 "),
+  };
+  for (const std::string& file : others) {
+    const std::optional<HistoryOutput> dated = exportDatedFile(file, false, {});
+    ASSERT_TRUE(dated) << file;
+    expectSameOutput(*dated, exportCsv(readHistory(file, false), {}), file);
+  }
+  const std::string undated = with(" 861332 ", " 7 ");
+  EXPECT_FALSE(exportDatedFile(undated, false, {}));
+  expectSameOutput(exportDataFile(undated, false, {}), exportCsv(readHistory(undated, false), {}), undated);
+  for (const std::string& cut : {day + " 860113 \r\n 3 \r\n" + kEndOfDataMark, day + "\n" + kEndOfDataMark}) {
+    EXPECT_THROW(exportDatedFile(cut, false, {}), ProgramEnd);
+    EXPECT_THROW(readHistory(cut, false), ProgramEnd);
+  }
+  EXPECT_FALSE(exportDatedFile(std::string(1, kEndOfDataMark), false, {}));
 }
 
 }  // namespace
