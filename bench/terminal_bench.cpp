@@ -194,6 +194,8 @@ void BM_ChartBytes(benchmark::State& state) {
     profile.cellSizeKnown = true;
     profile.maxPictureWidth = mode.maxWidth;
     profile.maxPictureHeight = mode.maxHeight;
+    // mlterm's own sixel habits (its entry in the quirks table).
+    profile.sixelRegistersKept = profile.sixelCursorBelow = std::string_view(mode.name).starts_with("mlterm");
     qv::TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     p.awaitingAnswer(frames[0]);
     chartBytes = port.bytes;

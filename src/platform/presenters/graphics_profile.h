@@ -34,6 +34,12 @@ struct GraphicsProfile {
   std::string sixelAtCursor = "\x1b[?80l";
   std::string sixelModeRestore;
   SixelBackground sixelBackground = SixelBackground::Painted;
+  // The terminal keeps a picture's colour registers for the next and sizes
+  // pictures by their data, so repaints need no definitions or raster.
+  bool sixelRegistersKept = false;
+  // After a sixel drawn at a cell the cursor is in that column, on the row
+  // below the last one the picture covers (else: not known).
+  bool sixelCursorBelow = false;
 
   // Why each back end before the chosen one was passed over.
   std::vector<std::string> passedOver;

@@ -56,9 +56,15 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
               "lit rows of the screenshot counted); pictures here stay above the last text row, inside it"},
       {.deviceAttributes = {63, 1, 2, 3, 4, 6, 7, 15, 18, 22, 29},
        .sixelUnpaintedIsBackground = true,
+       .sixelRegistersKept = true,
+       .sixelCursorBelow = true,
        .why = "mlterm (3.9) answers no XTVERSION; these device attributes are its own. It shows its "
               "background under unpainted sixel pixels, opaque, up to where the sixel data ends, "
-              "whatever P2 and the raster attributes say; a black background there is black for free"},
+              "whatever P2 and the raster attributes say; a black background there is black for free. "
+              "A colour register defined by one sixel keeps its colour in the next (a sixel that selects "
+              "an undefined one, or none, draws in the text colour or not at all); a sixel drawn at row R, "
+              "column C leaves the cursor at column C of the row below the last it covers (asked with "
+              "CSI 6 n after sixels of 1 to 4 bands at several cells)"},
       {.versionPrefix = "tmux ",
        .sixelUnusable = true,
        .kittyUnusable = true,
@@ -143,6 +149,8 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
     inverted = inverted || q->sixelDisplayModeInverted;
     if (q->sixelRegisterBackground) p.sixelBackground = SixelBackground::RegisterFill;
     unpaintedIsBackground = unpaintedIsBackground || q->sixelUnpaintedIsBackground;
+    p.sixelRegistersKept = p.sixelRegistersKept || q->sixelRegistersKept;
+    p.sixelCursorBelow = p.sixelCursorBelow || q->sixelCursorBelow;
   }
   // Any other background, or one not told, gets its black painted.
   if (unpaintedIsBackground && r.background == 0 && p.sixelBackground == SixelBackground::Painted)

@@ -25,6 +25,11 @@ struct TerminalQuirk {
   // far as the picture's data reaches; so the black may go unpainted where
   // that background is black (asked with OSC 11).
   bool sixelUnpaintedIsBackground = false;
+  // Colour registers kept from one picture to the next; a picture's size
+  // taken from its data alone (raster attributes ignored).
+  bool sixelRegistersKept = false;
+  // The cursor after a sixel: the column it was drawn from, the row below it.
+  bool sixelCursorBelow = false;
   int defaultCellWidth = 0;        // the usual cell when no size is reported
   int defaultCellHeight = 0;
   std::string_view why;

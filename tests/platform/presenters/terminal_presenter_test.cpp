@@ -20,6 +20,11 @@ struct MiniTerminal {
   MiniTerminal(int rows = 25, int cols = 80) : cells(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' ')) {}
   void feed(std::string_view bytes) {
     while (!bytes.empty()) {
+      if (bytes.substr(0, 2) == "\x1bM") {  // reverse index (never used on row 1)
+        row = std::max(0, row - 1);
+        bytes.remove_prefix(2);
+        continue;
+      }
       const InputSequence s = scanSequence(bytes);
       if (s.kind == InputSequence::Kind::Csi) {
         const auto n = csiNumbers(s.params);
@@ -32,6 +37,12 @@ struct MiniTerminal {
           col += n.empty() || n[0] == 0 ? 1 : n[0];
         } else if (s.final == 'D') {
           col = std::max(0, col - (n.empty() || n[0] == 0 ? 1 : n[0]));
+        } else if (s.final == 'A') {
+          row = std::max(0, row - (n.empty() || n[0] == 0 ? 1 : n[0]));
+        } else if (s.final == 'B') {
+          row += n.empty() || n[0] == 0 ? 1 : n[0];
+        } else if (s.final == 'G') {
+          col = (n.empty() || n[0] == 0 ? 1 : n[0]) - 1;
         } else if (s.final == 'S') {  // scroll up one row
           cells.erase(cells.begin());
           cells.emplace_back(cells[0].size(), U' ');
