@@ -216,6 +216,9 @@ class PictureTerminal {
   // selected as it is defined and kept for the next pictures, the cursor
   // left below the picture.
   void sizeSixelsByData() { sizesByData_ = true; }
+  // Leave the cursor after a sixel as xterm 379 does: in its column, on the
+  // row of its last pixel row.
+  void cursorOnLastRow() { cursorOnLastRow_ = true; }
 
   void feed(std::string_view bytes) {
     pending_.append(bytes);
@@ -336,6 +339,8 @@ class PictureTerminal {
     // it is not known: put where a presenter relying on it would go wrong.
     if (sizesByData_) {
       row_ = std::min(rows_, r1 + 1);
+    } else if (cursorOnLastRow_) {
+      row_ = std::min(rows_, row_ + (h - 1) / ch_);
     } else {
       row_ = std::max(1, r1);
       column_ = std::min(columns_, c1 + 1);
@@ -393,6 +398,7 @@ class PictureTerminal {
   std::string chunkData_;
   int textCells_ = 0;
   bool sizesByData_ = false;
+  bool cursorOnLastRow_ = false;
   std::map<int, int> registers_;  // mlterm's, kept between pictures
 };
 

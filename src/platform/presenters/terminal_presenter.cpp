@@ -335,14 +335,23 @@ std::string TerminalPresenter::patchesJoined(std::vector<CellBlock> blocks, Curs
 }
 
 CursorTrack TerminalPresenter::sixelCursorAfter(const CellBlock& b, const PixelBox& px) const {
-  if (!profile_.sixelCursorBelow) return {};
-  // The picture ends somewhere in its last band (where the data ends); the
-  // cursor is known when that is the same cell row either way.
+  // The picture's last pixel row is its raster's or its last band's, as the
+  // terminal takes it (mlterm: where the data ends, somewhere in the last
+  // band); the cursor is known when every choice gives the same cell row.
+  const int cell = layout_.cellHeight;
   const int lastBandTop = 6 * ((px.height - 1) / 6);
-  const int rowsShortest = (lastBandTop + layout_.cellHeight) / layout_.cellHeight;
-  const int rowsLongest = (px.height + layout_.cellHeight - 1) / layout_.cellHeight;
-  if (rowsShortest != rowsLongest || b.row + rowsLongest > size_.rows) return {};
-  return {b.row + rowsLongest, b.column};
+  int low = 0, high = 0;  // the cursor's rows below the block's first, either way
+  if (profile_.sixelCursor == SixelCursor::BelowPicture) {
+    low = lastBandTop / cell + 1;
+    high = (px.height - 1) / cell + 1;
+  } else if (profile_.sixelCursor == SixelCursor::OnLastRow) {
+    low = (px.height - 1) / cell;
+    high = (lastBandTop + 5) / cell;
+  } else {
+    return {};
+  }
+  if (low != high || b.row + high > size_.rows) return {};
+  return {b.row + high, b.column};
 }
 
 bool TerminalPresenter::drawsCursor() const {

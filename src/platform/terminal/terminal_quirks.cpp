@@ -54,10 +54,16 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
               "(rows - 1) x cell height + 6: 318 of 325 at 8 x 13, 414 of 425 at 8 x 17, 300 of 312 at "
               "8 x 13 and 24 rows (a white sixel taller than the window at the top left under DECSDM, the "
               "lit rows of the screenshot counted); pictures here stay above the last text row, inside it"},
+      {.versionPrefix = "XTerm(",
+       .fromVersion = 379,
+       .sixelCursor = SixelCursor::OnLastRow,
+       .why = "xterm 379 leaves the cursor after a sixel in the column it was drawn from, on the row of "
+              "the picture's last pixel row (asked with CSI 6 n after sixels 12 to 300 rows high at several "
+              "cells of 8 x 13); earlier versions were not tried"},
       {.deviceAttributes = {63, 1, 2, 3, 4, 6, 7, 15, 18, 22, 29},
        .sixelUnpaintedIsBackground = true,
        .sixelRegistersKept = true,
-       .sixelCursorBelow = true,
+       .sixelCursor = SixelCursor::BelowPicture,
        .why = "mlterm (3.9) answers no XTVERSION; these device attributes are its own. It shows its "
               "background under unpainted sixel pixels, opaque, up to where the sixel data ends, "
               "whatever P2 and the raster attributes say; a black background there is black for free. "
@@ -96,6 +102,7 @@ std::vector<const TerminalQuirk*> quirksFor(const TerminalReplies& r) {
     }
     if (version.empty() || version.substr(0, q.versionPrefix.size()) != q.versionPrefix) continue;
     if (q.belowVersion != 0 && versionNumber(version, q.versionPrefix) >= q.belowVersion) continue;
+    if (q.fromVersion != 0 && versionNumber(version, q.versionPrefix) < q.fromVersion) continue;
     out.push_back(&q);
   }
   return out;
@@ -150,7 +157,7 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
     if (q->sixelRegisterBackground) p.sixelBackground = SixelBackground::RegisterFill;
     unpaintedIsBackground = unpaintedIsBackground || q->sixelUnpaintedIsBackground;
     p.sixelRegistersKept = p.sixelRegistersKept || q->sixelRegistersKept;
-    p.sixelCursorBelow = p.sixelCursorBelow || q->sixelCursorBelow;
+    if (q->sixelCursor != SixelCursor::Unknown) p.sixelCursor = q->sixelCursor;
   }
   // Any other background, or one not told, gets its black painted.
   if (unpaintedIsBackground && r.background == 0 && p.sixelBackground == SixelBackground::Painted)

@@ -436,9 +436,15 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
     profile.cellSizeKnown = true;
     profile.maxPictureWidth = c.maxWidth;
     profile.maxPictureHeight = c.maxHeight;
+    // The two terminals' own habits, as their entries in the quirks table give them.
+    const bool mlterm = std::string_view(c.name).starts_with("mlterm");
+    const bool xterm = std::string_view(c.name).starts_with("xterm");
+    profile.sixelRegistersKept = mlterm;
+    profile.sixelCursor = mlterm ? SixelCursor::BelowPicture : xterm ? SixelCursor::OnLastRow : SixelCursor::Unknown;
     TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     test::PictureTerminal term(c.columns, c.rows, c.cellWidth, c.cellHeight);
-    if (std::string_view(c.name).starts_with("mlterm")) term.sizeSixelsByData();
+    if (mlterm) term.sizeSixelsByData();
+    if (xterm) term.cursorOnLastRow();
     size_t fed = 0;
     auto feed = [&] {
       std::string s;
