@@ -42,9 +42,10 @@ void appendCursorMove(std::string& out, CursorTrack& cursor, int row, int column
   absolute += 'H';
   if (cursor.row > 0 && cursor.column > 0) {
     // From a known place a relative move is often shorter: up one row as
-    // a reverse index (never on row 1, where it would scroll), along the
-    // row by "ESC [ n C/D" or to a column by "ESC [ n G".
-    std::string relative = row == cursor.row - 1 && cursor.row > 1 ? std::string("\x1bM") : moveBy(row - cursor.row, 'B', 'A');
+    // a reverse index (it scrolls only from the top row, and no scroll
+    // region is set), along the row by "ESC [ n C/D" or to a column by
+    // "ESC [ n G".
+    std::string relative = row == cursor.row - 1 ? std::string("\x1bM") : moveBy(row - cursor.row, 'B', 'A');
     std::string along = moveBy(column - cursor.column, 'C', 'D');
     if (column != cursor.column) {
       std::string to = "\x1b[" + (column == 1 ? std::string() : std::to_string(column)) + "G";

@@ -180,6 +180,73 @@ TEST(TerminalPresenter, CursorShowsOnlyWhileAnAnswerIsTyped) {
   EXPECT_EQ(r.newOutput(), "\x1b[?25l");
 }
 
+// The answer's own change (the cursor gone) goes out with what the dialogue
+// shows next, in one write, when that follows within a frame's time; a
+// dialogue that takes longer still gets the answer's change shown then.
+TEST(TerminalPresenter, AnAnswerReadGoesOutWithTheNextQuestion) {
+  Rig r;
+  r.m.answering = true;
+  r.m.cursorRow = 25;
+  r.m.cursorColumn = 72;
+  r.p->awaitingAnswer(r.m);
+  r.newOutput();
+  r.now += 100;  // the user typed
+  r.m.answering = false;
+  ++r.m.generation;
+  r.p->answerRead(r.m, "Y");
+  r.put(25, 60, "PIC. NAME:?");
+  r.p->changed(r.m);
+  EXPECT_EQ(r.port.writes.size(), r.replayed) << "held for the question";
+  r.m.answering = true;
+  ++r.m.generation;
+  r.p->awaitingAnswer(r.m);
+  EXPECT_EQ(r.port.writes.size(), r.replayed + 1);
+  r.newOutput();
+  EXPECT_EQ(r.shownRow(25), r.modelRow(25));
+
+  r.now += 100;
+  r.m.answering = false;
+  ++r.m.generation;
+  r.p->answerRead(r.m, "CHART1");
+  r.now += TerminalPresenter::kFrameIntervalMs;  // a slow step before anything else is shown
+  r.put(1, 1, "SAVING");
+  r.p->changed(r.m);
+  EXPECT_EQ(r.newOutput(), "\x1b[HSAVING\x1b[?25l") << "the change shown, the cursor hidden";
+}
+
+// A cursor move takes the shortest form from where the cursor is known to
+// be: along the row, to a column, up or down, up one row as a reverse
+// index, else the absolute move.
+TEST(CellOutput, CursorMovesTakeTheShortestForm) {
+  const struct {
+    CursorTrack from;
+    int row, column;
+    const char* bytes;
+  } cases[] = {
+      {{}, 24, 60, "\x1b[24;60H"},              // not known
+      {{}, 1, 1, "\x1b[H"},
+      {{24, 60}, 24, 60, ""},
+      {{24, 60}, 24, 72, "\x1b[12C"},
+      {{24, 72}, 24, 71, "\x1b[D"},
+      {{5, 70}, 5, 2, "\x1b[2G"},               // to the column is shorter than 68 back
+      {{25, 72}, 24, 72, "\x1bM"},
+      {{25, 72}, 24, 60, "\x1bM\x1b[12D"},
+      {{25, 1}, 24, 72, "\x1bM\x1b[71C"},
+      {{1, 5}, 2, 5, "\x1b[B"},
+      {{3, 5}, 1, 5, "\x1b[2A"},
+      {{2, 9}, 1, 9, "\x1bM"},                  // to the top row: no scroll, as none is set
+      {{10, 40}, 2, 3, "\x1b[2;3H"},            // as short as any relative move
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    CursorTrack at = c.from;
+    appendCursorMove(out, at, c.row, c.column);
+    EXPECT_EQ(out, c.bytes) << c.from.row << "," << c.from.column << " to " << c.row << "," << c.column;
+    EXPECT_EQ(at.row, c.row);
+    EXPECT_EQ(at.column, c.column);
+  }
+}
+
 TEST(TerminalPresenter, SynchronizedOutputWrapsLongFramesButNotAKeyEcho) {
   FakePort port;
   GraphicsProfile prof;
