@@ -3,9 +3,11 @@
 // trailing empty columns left out. With a painted background each band is
 // first filled with colour 0 in one run, then "$" goes back to paint colour 1.
 // Where the terminal's black background shows through, the last band is
-// always sent and ends with an empty run to the full width ("!W?"): such a
-// terminal sizes a picture by how far its data reaches (empty sixels count),
-// so without it a patch would leave the old pixels beside and below its ink.
+// always sent and ends with an empty run ("!N?") into the last cell column
+// (the full width unless the caller says less): such a terminal sizes a
+// picture by how far its data reaches (empty sixels count) and replaces
+// whole cells, so without it a patch would leave the old pixels beside and
+// below its ink.
 #include "platform/encoders/sixel_encoder.h"
 
 #include <algorithm>

@@ -20,9 +20,9 @@ enum class SixelBackground {
   RegisterFill,
   // mlterm on a black background: it shows its own background under
   // unpainted pixels, but only as far as the picture's sixel data reaches.
-  // Only the white pixels cost bytes; the last band runs empty to the full
-  // width so that the picture covers its whole box; white is defined in the
-  // short form mlterm takes, which selects it there (xterm would not).
+  // Only the white pixels cost bytes; the last band runs empty into the last
+  // cell column so that the picture covers its whole box; white is defined
+  // in the short form mlterm takes, which selects it there (xterm would not).
   TerminalBlack,
 };
 

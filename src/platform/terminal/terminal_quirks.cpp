@@ -26,7 +26,8 @@
 //   patch with one 8 x 6 white block and "!72?" after it, "?" in its last
 //   band, blanked all 10 x 2 cells; without them only the one cell). So where
 //   it reports a black background (OSC 11) the black goes unpainted and each
-//   picture's last band runs empty to the full width.
+//   picture's last band runs empty into its last cell column (a patch's data
+//   reaching one pixel into its last cell blanked all of that cell).
 #include "platform/terminal/terminal_quirks.h"
 
 #include <algorithm>
