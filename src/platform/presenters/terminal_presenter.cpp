@@ -276,10 +276,19 @@ std::string TerminalPresenter::patches(const ChangedCells& changed, CursorTrack&
   std::string best;
   int bestPlaced = 0;
   CursorTrack bestAfter;
+  std::vector<CellBlock> tried;
+  auto same = [](const std::vector<CellBlock>& a, const std::vector<CellBlock>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CellBlock& x, const CellBlock& y) {
+      return x.row == y.row && x.column == y.column && x.rows == y.rows && x.columns == y.columns;
+    });
+  };
   for (int gap = 0; gap <= kMaxJoinedGap; ++gap) {
+    std::vector<CellBlock> blocks = blocksToRepaint(changed, layout_, gap);
+    if (gap > 0 && same(blocks, tried)) continue;  // the same blocks cost the same: encoded once
+    tried = blocks;
     CursorTrack after = cursorAfter;
     int placed = 0;
-    const std::string s = patchesJoined(blocksToRepaint(changed, layout_, gap), after, placed);
+    const std::string s = patchesJoined(std::move(blocks), after, placed);
     if (placed > 0 && (best.empty() || s.size() < best.size())) {
       best = s;
       bestPlaced = placed;
@@ -323,9 +332,9 @@ std::string TerminalPresenter::patchesJoined(std::vector<CellBlock> blocks, Curs
       s += encodeKittyBox(scaled_, px.x, px.y, px.width, px.height, place);
     } else {
       // The data must reach into the block's last column of cells, where
-      // the terminal sizes a picture by it.
+      // the terminal sizes a picture by it (that cell may be cut by the canvas).
       const SixelRepaint repaint{.registersKept = profile_.sixelRegistersKept,
-                                 .reach = px.width - std::min(px.width, layout_.cellWidth) + 1};
+                                 .reach = std::min(px.width, (b.columns - 1) * layout_.cellWidth + 1)};
       s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground, repaint);
       cursor = sixelCursorAfter(b, px);
     }
