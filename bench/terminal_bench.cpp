@@ -194,6 +194,11 @@ void BM_ChartBytes(benchmark::State& state) {
     profile.cellSizeKnown = true;
     profile.maxPictureWidth = mode.maxWidth;
     profile.maxPictureHeight = mode.maxHeight;
+    // mlterm's own sixel habits (its entry in the quirks table).
+    const bool mlterm = std::string_view(mode.name).starts_with("mlterm");
+    profile.sixelRegistersKept = mlterm;
+    if (mlterm) profile.sixelCursor = qv::SixelCursor::BelowPicture;
+    if (std::string_view(mode.name).starts_with("xterm")) profile.sixelCursor = qv::SixelCursor::OnLastRow;
     qv::TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     p.awaitingAnswer(frames[0]);
     chartBytes = port.bytes;

@@ -35,7 +35,9 @@ struct SixelPicture {
 
 // `dcs`: the whole sequence, ESC P ... ESC \. `definitionSelects`: a colour
 // is selected as it is defined, as in mlterm (not in xterm).
-inline SixelPicture decodeSixel(std::string_view dcs, bool definitionSelects = false) {
+// `kept`: colour registers carried from one picture to the next (mlterm),
+// read and updated; none: each picture starts with the defaults.
+inline SixelPicture decodeSixel(std::string_view dcs, bool definitionSelects = false, std::map<int, int>* kept = nullptr) {
   SixelPicture out;
   size_t at = 2;  // after ESC P
   std::vector<int> params{0};
@@ -48,7 +50,10 @@ inline SixelPicture decodeSixel(std::string_view dcs, bool definitionSelects = f
   std::map<int, int> light;  // register -> 0/1, from its definition; VT340 defaults: 0 black, 3 green
   light[0] = 0;
   light[3] = 0;  // counted as dark, so a picture that forgets to select white shows it
-  int colour = 3;  // xterm's colour before any is selected (green); never white
+  if (kept != nullptr) light = *kept;
+  // xterm's colour before any is selected (green), mlterm's the text colour:
+  // never white, nor a register.
+  int colour = kept != nullptr ? -1 : 3;
   struct Mark {
     int x, y, v;
   };
@@ -130,6 +135,7 @@ inline SixelPicture decodeSixel(std::string_view dcs, bool definitionSelects = f
   out.width = std::max(declaredW, maxX);
   out.height = std::max(declaredH, maxY);
   // P2 = 1 leaves unpainted pixels as they were; otherwise they take register 0.
+  if (kept != nullptr) *kept = light;
   out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), out.p2 == 1 ? -1 : light[0]);
   for (const Mark& m : marks) out.pixels[static_cast<size_t>(m.y) * static_cast<size_t>(out.width) + static_cast<size_t>(m.x)] = m.v;
   return out;
@@ -207,8 +213,12 @@ class PictureTerminal {
       : columns_(columns), rows_(rows), cw_(cellWidth), ch_(cellHeight), screen_(columns * cellWidth, rows * cellHeight) {}
 
   // Read sixels as mlterm does: each as large as its data reaches, a colour
-  // selected as it is defined.
+  // selected as it is defined and kept for the next pictures, the cursor
+  // left below the picture.
   void sizeSixelsByData() { sizesByData_ = true; }
+  // Leave the cursor after a sixel as xterm 379 does: in its column, on the
+  // row of its last pixel row.
+  void cursorOnLastRow() { cursorOnLastRow_ = true; }
 
   void feed(std::string_view bytes) {
     pending_.append(bytes);
@@ -219,6 +229,11 @@ class PictureTerminal {
         if (end == std::string_view::npos) break;
         sixel(rest.substr(0, end + 2));
         rest.remove_prefix(end + 2);
+        continue;
+      }
+      if (rest.substr(0, 2) == "\x1bM") {  // reverse index; these tests never scroll with it
+        row_ = std::max(row_ - 1, 1);
+        rest.remove_prefix(2);
         continue;
       }
       const InputSequence s = scanSequence(rest);
@@ -284,6 +299,12 @@ class PictureTerminal {
     if (s.final == 'H') {
       row_ = std::clamp(arg(0, 1), 1, rows_);
       column_ = std::clamp(arg(1, 1), 1, columns_);
+    } else if (s.final == 'A' || s.final == 'B') {
+      row_ = std::clamp(row_ + (s.final == 'B' ? 1 : -1) * arg(0, 1), 1, rows_);
+    } else if (s.final == 'C' || s.final == 'D') {
+      column_ = std::clamp(column_ + (s.final == 'C' ? 1 : -1) * arg(0, 1), 1, columns_);
+    } else if (s.final == 'G') {
+      column_ = std::clamp(arg(0, 1), 1, columns_);
     } else if (s.final == 'J' && !n.empty() && n[0] == 2) {
       screen_ = Bitmap(screen_.width, screen_.height);
     }
@@ -291,13 +312,13 @@ class PictureTerminal {
 
   static Bitmap crop(const Bitmap& b, int w, int h) {
     Bitmap out(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) out.set(x, y, b.at(x, y));
+    for (int y = 0; y < std::min(h, b.height); ++y)
+      for (int x = 0; x < std::min(w, b.width); ++x) out.set(x, y, b.at(x, y));
     return out;
   }
 
   void sixel(std::string_view dcs) {
-    const SixelPicture p = decodeSixel(dcs, sizesByData_);
+    const SixelPicture p = decodeSixel(dcs, sizesByData_, sizesByData_ ? &registers_ : nullptr);
     Bitmap b(p.width, p.height);
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) b.set(x, y, p.at(x, y) == 1);
@@ -305,7 +326,8 @@ class PictureTerminal {
     // As mlterm: the picture is as large as its data reaches, whatever its
     // raster attributes say, and its own background shows under the rest.
     const int w = sizesByData_ ? p.dataWidth : p.width;
-    const int h = sizesByData_ ? std::min(p.height, 6 * p.dataBands) : p.height;
+    // Data in a band, empty sixels alone included, reaches at least its top row.
+    const int h = sizesByData_ ? std::max(std::min(p.height, 6 * p.dataBands), 6 * p.dataBands - 5) : p.height;
     if (sizesByData_) b = crop(b, w, h);
     // A terminal that does not composite: the cells the picture covers are replaced.
     const int c1 = std::min(columns_, column_ - 1 + (w + cw_ - 1) / cw_);
@@ -313,6 +335,16 @@ class PictureTerminal {
     for (int y = y0; y < r1 * ch_; ++y)
       for (int x = x0; x < c1 * cw_; ++x) screen_.set(x, y, false);
     paste(screen_, b, nullptr, x0, y0);
+    // mlterm: the cursor goes below the picture, in its column. Elsewhere
+    // it is not known: put where a presenter relying on it would go wrong.
+    if (sizesByData_) {
+      row_ = std::min(rows_, r1 + 1);
+    } else if (cursorOnLastRow_) {
+      row_ = std::min(rows_, row_ + (h - 1) / ch_);
+    } else {
+      row_ = std::max(1, r1);
+      column_ = std::min(columns_, c1 + 1);
+    }
   }
 
   void kitty(std::string_view params) {
@@ -366,6 +398,8 @@ class PictureTerminal {
   std::string chunkData_;
   int textCells_ = 0;
   bool sizesByData_ = false;
+  bool cursorOnLastRow_ = false;
+  std::map<int, int> registers_;  // mlterm's, kept between pictures
 };
 
 }  // namespace qv::test

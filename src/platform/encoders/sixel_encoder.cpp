@@ -3,9 +3,11 @@
 // trailing empty columns left out. With a painted background each band is
 // first filled with colour 0 in one run, then "$" goes back to paint colour 1.
 // Where the terminal's black background shows through, the last band is
-// always sent and ends with an empty run to the full width ("!W?"): such a
-// terminal sizes a picture by how far its data reaches (empty sixels count),
-// so without it a patch would leave the old pixels beside and below its ink.
+// always sent and ends with an empty run ("!N?") into the last cell column
+// (the full width unless the caller says less): such a terminal sizes a
+// picture by how far its data reaches (empty sixels count) and replaces
+// whole cells, so without it a patch would leave the old pixels beside and
+// below its ink.
 #include "platform/encoders/sixel_encoder.h"
 
 #include <algorithm>
@@ -30,7 +32,8 @@ std::string encodeSixel(const Bitmap& bmp, SixelBackground background) {
   return encodeSixel(bmp, 0, 0, bmp.width, bmp.height, background);
 }
 
-std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height, SixelBackground background) {
+std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height, SixelBackground background,
+                        SixelRepaint repaint) {
   x0 = std::clamp(x0, 0, bmp.width);
   y0 = std::clamp(y0, 0, bmp.height);
   width = std::clamp(width, 0, bmp.width - x0);
@@ -44,22 +47,30 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
 
   std::string out;
   out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) / 24 + 64);
-  if (painted) {
-    // P1 = 9: square pixels for terminals that read it; P2 = 1: nothing is left unpainted anyway.
-    out += "\x1bP9;1q\"1;1;";
-  } else {
-    out += "\x1bPq\"1;1;";  // P2 = 0 by default: the raster starts as colour register 0
-  }
-  out += std::to_string(width);
-  out += ';';
-  out += std::to_string(height);
-  // Under the register fill colour 0 keeps its default, black, and colour 1
-  // is defined as white in the shortest form xterm takes (HLS, lightness
-  // 100) and selected (a definition alone does not select it). mlterm takes
-  // an HLS colour only with all three fields ("#1;1;;100" shows black, an
-  // empty field is 0) and selects a colour as it defines it.
   const bool reachFullBox = !painted && background == SixelBackground::TerminalBlack;
-  out += painted ? "#0;2;0;0;0#1;2;100;100;100" : reachFullBox ? "#1;1;;100;" : "#1;1;;100#1";
+  // Only the colours the whole picture defined can be taken as kept: a black
+  // painted where the whole picture left it unpainted is defined here.
+  if (repaint.registersKept && painted == (background == SixelBackground::Painted)) {
+    // Its data gives the size.
+    out += painted ? "\x1bPq" : "\x1bPq#1";
+  } else {
+    if (painted) {
+      // P1 = 9: square pixels for terminals that read it; P2 = 1: nothing is left unpainted anyway.
+      out += "\x1bP9;1q\"1;1;";
+    } else {
+      out += "\x1bPq\"1;1;";  // P2 = 0 by default: the raster starts as colour register 0
+    }
+    out += std::to_string(width);
+    out += ';';
+    out += std::to_string(height);
+    // Under the register fill colour 0 keeps its default, black, and colour 1
+    // is defined as white in the shortest form xterm takes (HLS, lightness
+    // 100) and selected (a definition alone does not select it). mlterm takes
+    // an HLS colour only with all three fields ("#1;1;;100" shows black, an
+    // empty field is 0) and selects a colour as it defines it.
+    out += painted ? "#0;2;0;0;0#1;2;100;100;100" : reachFullBox ? "#1;1;;100;" : "#1;1;;100#1";
+  }
+  const int reach = repaint.reach > 0 ? std::min(repaint.reach, width) : width;
 
   std::string line;
   int newlines = 0;  // band ends owed: empty bands at the end need none
@@ -91,7 +102,7 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
       appendRun(out, line[static_cast<size_t>(x)], run);
       x += run;
     }
-    if (reachFullBox && lastBand && lastInk + 1 < width) appendRun(out, '?', width - (lastInk + 1));
+    if (reachFullBox && lastBand && lastInk + 1 < reach) appendRun(out, '?', reach - (lastInk + 1));
   }
   out += "\x1b\\";
   return out;

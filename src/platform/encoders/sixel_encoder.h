@@ -20,16 +20,29 @@ enum class SixelBackground {
   RegisterFill,
   // mlterm on a black background: it shows its own background under
   // unpainted pixels, but only as far as the picture's sixel data reaches.
-  // Only the white pixels cost bytes; the last band runs empty to the full
-  // width so that the picture covers its whole box; white is defined in the
-  // short form mlterm takes, which selects it there (xterm would not).
+  // Only the white pixels cost bytes; the last band runs empty into the last
+  // cell column so that the picture covers its whole box; white is defined
+  // in the short form mlterm takes, which selects it there (xterm would not).
   TerminalBlack,
+};
+
+// How a repaint of part of a picture already shown may be shortened.
+struct SixelRepaint {
+  // The terminal keeps the colour registers a picture defined for the next
+  // ones, and sizes a picture by its data, not its raster attributes
+  // (mlterm): the colours are selected without being defined again, and
+  // the raster attributes are left out.
+  bool registersKept = false;
+  // TerminalBlack: how many pixel columns the data must reach, so that the
+  // picture covers its last cell (0: the full width).
+  int reach = 0;
 };
 
 // The whole bitmap as one opaque picture.
 std::string encodeSixel(const Bitmap& bitmap, SixelBackground background = SixelBackground::Painted);
 
 // The box x, y, width x height of the bitmap (inside it) as one opaque picture.
-std::string encodeSixel(const Bitmap& bitmap, int x, int y, int width, int height, SixelBackground background);
+std::string encodeSixel(const Bitmap& bitmap, int x, int y, int width, int height, SixelBackground background,
+                        SixelRepaint repaint = {});
 
 }  // namespace qv

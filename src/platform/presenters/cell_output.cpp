@@ -17,26 +17,44 @@ size_t utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x
 
 int viewTopRow(int terminalRows, int cursorRow) { return terminalRows < kRows && cursorRow >= kRows ? 2 : 1; }
 
+namespace {
+
+std::string moveBy(int by, char forward, char back) {
+  if (by == 0) return {};
+  std::string s = "\x1b[";
+  if (std::abs(by) != 1) s += std::to_string(std::abs(by));
+  s += by > 0 ? forward : back;
+  return s;
+}
+
+}  // namespace
+
 void appendCursorMove(std::string& out, CursorTrack& cursor, int row, int column) {
   if (cursor.row == row && cursor.column == column) return;
-  if (cursor.row == row && cursor.column > 0) {
-    // Along the row: "ESC [ n C" or "ESC [ n D" is shorter than the full move.
-    const int by = column - cursor.column;
-    out += "\x1b[";
-    if (std::abs(by) != 1) out += std::to_string(std::abs(by));
-    out += by > 0 ? 'C' : 'D';
-    cursor.column = column;
-    return;
-  }
-  out += "\x1b[";
+  std::string absolute = "\x1b[";
   if (row != 1 || column != 1) {
-    out += std::to_string(row);
+    absolute += std::to_string(row);
     if (column != 1) {
-      out += ';';
-      out += std::to_string(column);
+      absolute += ';';
+      absolute += std::to_string(column);
     }
   }
-  out += 'H';
+  absolute += 'H';
+  if (cursor.row > 0 && cursor.column > 0) {
+    // From a known place a relative move is often shorter: up one row as
+    // a reverse index (it scrolls only from the top row, and no scroll
+    // region is set), along the row by "ESC [ n C/D" or to a column by
+    // "ESC [ n G".
+    std::string relative = row == cursor.row - 1 ? std::string("\x1bM") : moveBy(row - cursor.row, 'B', 'A');
+    std::string along = moveBy(column - cursor.column, 'C', 'D');
+    if (column != cursor.column) {
+      std::string to = "\x1b[" + (column == 1 ? std::string() : std::to_string(column)) + "G";
+      if (to.size() < along.size()) along = to;
+    }
+    relative += along;
+    if (relative.size() <= absolute.size()) absolute = relative;
+  }
+  out += absolute;
   cursor = {row, column};
 }
 

@@ -13,6 +13,11 @@ namespace qv {
 
 enum class GraphicsBackend { Kitty, Sixel, Unicode };
 
+// Where a sixel drawn at a cell leaves the cursor: in that column, on the
+// row below the last one the picture covers (mlterm) or on the row of its
+// last pixel row (xterm); else not known.
+enum class SixelCursor { Unknown, BelowPicture, OnLastRow };
+
 struct GraphicsProfile {
   GraphicsBackend backend = GraphicsBackend::Unicode;
   bool synchronizedOutput = false;
@@ -34,6 +39,10 @@ struct GraphicsProfile {
   std::string sixelAtCursor = "\x1b[?80l";
   std::string sixelModeRestore;
   SixelBackground sixelBackground = SixelBackground::Painted;
+  // The terminal keeps a picture's colour registers for the next and sizes
+  // pictures by their data, so repaints need no definitions or raster.
+  bool sixelRegistersKept = false;
+  SixelCursor sixelCursor = SixelCursor::Unknown;
 
   // Why each back end before the chosen one was passed over.
   std::vector<std::string> passedOver;

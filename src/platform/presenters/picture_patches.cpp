@@ -10,9 +10,6 @@ namespace qv {
 namespace {
 
 constexpr size_t kMaxBoxes = 64;
-// Changed cells this close along a row go in one block: a block's own bytes
-// (its cursor move and picture header) cost more than the cells between.
-constexpr int kJoinedGap = 2;
 
 // Blocks as 0-based inclusive cell ranges while they are merged.
 struct Box {
@@ -31,7 +28,7 @@ bool mergeable(const Box& a, const Box& b) {
 
 }  // namespace
 
-std::vector<CellBlock> blocksToRepaint(const ChangedCells& changed, const PictureLayout& l) {
+std::vector<CellBlock> blocksToRepaint(const ChangedCells& changed, const PictureLayout& l, int joinedGap) {
   std::vector<Box> boxes;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns;) {
@@ -40,7 +37,7 @@ std::vector<CellBlock> blocksToRepaint(const ChangedCells& changed, const Pictur
         continue;
       }
       int end = c;
-      for (int gap = 0; end < kColumns && gap <= kJoinedGap; ++end) {
+      for (int gap = 0; end < kColumns && gap <= joinedGap; ++end) {
         if (changed[static_cast<size_t>(r)][static_cast<size_t>(end)]) gap = 0;
         else ++gap;
       }

@@ -24,8 +24,10 @@ struct CellBlock {
 };
 
 // The blocks that cover the picture pixels of every changed raster cell;
-// blocks that overlap or touch along a side are merged, so none is painted twice.
-std::vector<CellBlock> blocksToRepaint(const ChangedCells& changed, const PictureLayout& layout);
+// changed cells along a row at most `joinedGap` unchanged cells apart go in
+// one block, and blocks that overlap or touch along a side are merged, so
+// none is painted twice.
+std::vector<CellBlock> blocksToRepaint(const ChangedCells& changed, const PictureLayout& layout, int joinedGap);
 
 struct PixelBox {
   int x = 0;

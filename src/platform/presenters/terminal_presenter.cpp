@@ -102,6 +102,15 @@ void TerminalPresenter::changed(const ScreenModel& m) {
   draw(m);
 }
 
+void TerminalPresenter::answerRead(const ScreenModel& m, std::string_view) {
+  // What the dialogue shows in answer comes at once as a rule: the answer's
+  // own change (its cursor gone) waits a frame's time to go with it, in one
+  // write (on a picture the cursor is pixels, and a frame of its own a patch).
+  last_ = &m;
+  pending_ = true;
+  lastFrameMs_ = clock_();
+}
+
 void TerminalPresenter::finish(const ScreenModel& m) {
   draw(m);
   std::string out;
@@ -224,15 +233,18 @@ void TerminalPresenter::drawImage(std::string& out, const ScreenModel& m) {
   if (last < 0) return;
   const PixelSpan rows = layout_.mapping.y.targetOf(8 * first, 8 * (last + 1));
   mapRasterRows(image, layout_.mapping, scaled_, rows.from, rows.to);
-  CursorTrack after{1, 1};  // kitty leaves the cursor where the picture went (C=1)
+  // Kitty leaves the cursor where a picture went (C=1); where a sixel leaves
+  // it differs between terminals (see sixelCursorAfter).
+  CursorTrack after = cursor_;
   std::string update = imageValid_ ? patches(changed, after) : std::string();
   if (update.empty()) {
     update = wholePicture();
-    after = {1, 1};
+    after = profile_.backend == GraphicsBackend::Kitty
+                ? CursorTrack{1, 1}
+                : sixelCursorAfter({1, 1, 0, 0}, {0, 0, layout_.canvasWidth, layout_.canvasHeight});
   }
   out += update;
-  // Where a sixel leaves the cursor differs between terminals.
-  cursor_ = profile_.backend == GraphicsBackend::Kitty ? after : CursorTrack{};
+  cursor_ = after;
   imageOnScreen_ = true;
   sentImage_ = image;
   imageValid_ = true;
@@ -258,30 +270,97 @@ std::string TerminalPresenter::wholePicture() {
 
 std::string TerminalPresenter::patches(const ChangedCells& changed, CursorTrack& cursorAfter) {
   if (!layout_.cellsExact) return {};  // cells could not be placed right: the whole picture again
-  const std::vector<CellBlock> blocks = blocksToRepaint(changed, layout_);
+  // Unchanged cells between changed ones are repainted rather than paying a
+  // block's own bytes (its move and header), or skipped where that costs
+  // less: the blocks are made for each choice, and the shortest is sent.
+  std::string best;
+  int bestPlaced = 0;
+  CursorTrack bestAfter;
+  std::vector<CellBlock> tried;
+  auto same = [](const std::vector<CellBlock>& a, const std::vector<CellBlock>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CellBlock& x, const CellBlock& y) {
+      return x.row == y.row && x.column == y.column && x.rows == y.rows && x.columns == y.columns;
+    });
+  };
+  for (int gap = 0; gap <= kMaxJoinedGap; ++gap) {
+    std::vector<CellBlock> blocks = blocksToRepaint(changed, layout_, gap);
+    if (gap > 0 && same(blocks, tried)) continue;  // the same blocks cost the same: encoded once
+    tried = blocks;
+    CursorTrack after = cursorAfter;
+    int placed = 0;
+    const std::string s = patchesJoined(std::move(blocks), after, placed);
+    if (placed > 0 && (best.empty() || s.size() < best.size())) {
+      best = s;
+      bestPlaced = placed;
+      bestAfter = after;
+    }
+  }
+  // Patches that cost about as much as the whole picture are not worth it.
+  if (best.empty() || best.size() * 2 > wholePictureBytes_) return {};
+  kittyPatches_ += bestPlaced;
+  cursorAfter = bestAfter;
+  return best;
+}
+
+std::string TerminalPresenter::patchesJoined(std::vector<CellBlock> blocks, CursorTrack& cursor, int& placed) {
   const bool kitty = profile_.backend == GraphicsBackend::Kitty;
+  placed = 0;
   if (kitty && kittyPatches_ + static_cast<int>(blocks.size()) > kMaxKittyPatches) return {};
   std::string s;
-  int placed = 0;
-  for (const CellBlock& b : blocks) {
+  while (!blocks.empty()) {
+    // The blocks do not overlap, so any order shows the same: the nearest
+    // to the cursor next.
+    size_t next = 0;
+    size_t nextMove = SIZE_MAX;
+    for (size_t i = 0; i < blocks.size() && cursor.row > 0; ++i) {
+      std::string move;
+      CursorTrack at = cursor;
+      appendCursorMove(move, at, blocks[i].row, blocks[i].column);
+      if (move.size() < nextMove) {
+        nextMove = move.size();
+        next = i;
+      }
+    }
+    const CellBlock b = blocks[next];
+    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(next));
     const PixelBox px = pixelsOf(b, layout_);
     if (px.width <= 0 || px.height <= 0) continue;
-    CursorTrack at;
-    appendCursorMove(s, at, b.row, b.column);
-    cursorAfter = at;
+    appendCursorMove(s, cursor, b.row, b.column);
     if (kitty) {
       // Ids rise, so a later patch lies over an earlier one it overlaps.
       const KittyPlacement place{.id = kKittyFirstPatchId + kittyPatches_ + placed, .z = kKittyPatchZ};
       s += encodeKittyBox(scaled_, px.x, px.y, px.width, px.height, place);
     } else {
-      s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground);
+      // The data must reach into the block's last column of cells, where
+      // the terminal sizes a picture by it (that cell may be cut by the canvas).
+      const SixelRepaint repaint{.registersKept = profile_.sixelRegistersKept,
+                                 .reach = std::min(px.width, (b.columns - 1) * layout_.cellWidth + 1)};
+      s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground, repaint);
+      cursor = sixelCursorAfter(b, px);
     }
     ++placed;
   }
-  // Patches that cost about as much as the whole picture are not worth it.
-  if (s.empty() || s.size() * 2 > wholePictureBytes_) return {};
-  kittyPatches_ += placed;
   return s;
+}
+
+CursorTrack TerminalPresenter::sixelCursorAfter(const CellBlock& b, const PixelBox& px) const {
+  // The picture's last pixel row is its raster's or its last band's, as the
+  // terminal takes it (mlterm: where the data ends, somewhere in the last
+  // band); the cursor is known when every choice gives the same cell row.
+  const int cell = layout_.cellHeight;
+  const int lastBandTop = 6 * ((px.height - 1) / 6);
+  int low = 0, high = 0;  // the cursor's rows below the block's first, either way
+  if (profile_.sixelCursor == SixelCursor::BelowPicture) {
+    low = lastBandTop / cell + 1;
+    high = (px.height - 1) / cell + 1;
+  } else if (profile_.sixelCursor == SixelCursor::OnLastRow) {
+    low = (px.height - 1) / cell;
+    high = (lastBandTop + 5) / cell;
+  } else {
+    return {};
+  }
+  if (low != high || b.row + high > size_.rows) return {};
+  return {b.row + high, b.column};
 }
 
 bool TerminalPresenter::drawsCursor() const {

@@ -32,6 +32,9 @@ class TerminalPresenter : public Presenter {
   // Kitty patches placed over one whole picture before it is sent afresh
   // (each is an image the terminal keeps until the chart ends).
   static constexpr int kMaxKittyPatches = 400;
+  // Unchanged cells between changed ones along a row that may be repainted
+  // with them rather than skipped.
+  static constexpr int kMaxJoinedGap = 3;
 
   TerminalPresenter(TerminalPort& port, GraphicsProfile profile, Clock clock = {});
 
@@ -39,7 +42,7 @@ class TerminalPresenter : public Presenter {
   bool frameDue() const override { return clock_() - lastFrameMs_ >= kFrameIntervalMs; }
   void echoed(const ScreenModel& m) override { draw(m); }
   void awaitingAnswer(const ScreenModel& m) override { draw(m); }
-  void answerRead(const ScreenModel& m, std::string_view) override { changed(m); }
+  void answerRead(const ScreenModel& m, std::string_view) override;
   void bell() override { port_.write("\a"); }
   void finish(const ScreenModel& m) override;
 
@@ -66,6 +69,8 @@ class TerminalPresenter : public Presenter {
   void drawImage(std::string& out, const ScreenModel& m);
   std::string wholePicture();
   std::string patches(const ChangedCells& changed, CursorTrack& cursorAfter);
+  std::string patchesJoined(std::vector<CellBlock> blocks, CursorTrack& cursor, int& placed);
+  CursorTrack sixelCursorAfter(const CellBlock& block, const PixelBox& pixels) const;
   void leaveImage(std::string& out);
   void placeCursor(std::string& out, const ScreenModel& m);
   bool drawsCursor() const;

@@ -26,7 +26,8 @@
 //   patch with one 8 x 6 white block and "!72?" after it, "?" in its last
 //   band, blanked all 10 x 2 cells; without them only the one cell). So where
 //   it reports a black background (OSC 11) the black goes unpainted and each
-//   picture's last band runs empty to the full width.
+//   picture's last band runs empty into its last cell column (a patch's data
+//   reaching one pixel into its last cell blanked all of that cell).
 #include "platform/terminal/terminal_quirks.h"
 
 #include <algorithm>
@@ -54,11 +55,23 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
               "(rows - 1) x cell height + 6: 318 of 325 at 8 x 13, 414 of 425 at 8 x 17, 300 of 312 at "
               "8 x 13 and 24 rows (a white sixel taller than the window at the top left under DECSDM, the "
               "lit rows of the screenshot counted); pictures here stay above the last text row, inside it"},
+      {.versionPrefix = "XTerm(",
+       .fromVersion = 379,
+       .sixelCursor = SixelCursor::OnLastRow,
+       .why = "xterm 379 leaves the cursor after a sixel in the column it was drawn from, on the row of "
+              "the picture's last pixel row (asked with CSI 6 n after sixels 12 to 300 rows high at several "
+              "cells of 8 x 13); earlier versions were not tried"},
       {.deviceAttributes = {63, 1, 2, 3, 4, 6, 7, 15, 18, 22, 29},
        .sixelUnpaintedIsBackground = true,
+       .sixelRegistersKept = true,
+       .sixelCursor = SixelCursor::BelowPicture,
        .why = "mlterm (3.9) answers no XTVERSION; these device attributes are its own. It shows its "
               "background under unpainted sixel pixels, opaque, up to where the sixel data ends, "
-              "whatever P2 and the raster attributes say; a black background there is black for free"},
+              "whatever P2 and the raster attributes say; a black background there is black for free. "
+              "A colour register defined by one sixel keeps its colour in the next (a sixel that selects "
+              "an undefined one, or none, draws in the text colour or not at all); a sixel drawn at row R, "
+              "column C leaves the cursor at column C of the row below the last it covers (asked with "
+              "CSI 6 n after sixels of 1 to 4 bands at several cells)"},
       {.versionPrefix = "tmux ",
        .sixelUnusable = true,
        .kittyUnusable = true,
@@ -90,6 +103,7 @@ std::vector<const TerminalQuirk*> quirksFor(const TerminalReplies& r) {
     }
     if (version.empty() || version.substr(0, q.versionPrefix.size()) != q.versionPrefix) continue;
     if (q.belowVersion != 0 && versionNumber(version, q.versionPrefix) >= q.belowVersion) continue;
+    if (q.fromVersion != 0 && versionNumber(version, q.versionPrefix) < q.fromVersion) continue;
     out.push_back(&q);
   }
   return out;
@@ -143,6 +157,8 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
     inverted = inverted || q->sixelDisplayModeInverted;
     if (q->sixelRegisterBackground) p.sixelBackground = SixelBackground::RegisterFill;
     unpaintedIsBackground = unpaintedIsBackground || q->sixelUnpaintedIsBackground;
+    p.sixelRegistersKept = p.sixelRegistersKept || q->sixelRegistersKept;
+    if (q->sixelCursor != SixelCursor::Unknown) p.sixelCursor = q->sixelCursor;
   }
   // Any other background, or one not told, gets its black painted.
   if (unpaintedIsBackground && r.background == 0 && p.sixelBackground == SixelBackground::Painted)

@@ -17,6 +17,7 @@ struct TerminalQuirk {
   // For a terminal that gives no version: its device attributes, exactly.
   std::vector<int> deviceAttributes = {};
   int belowVersion = 0;            // only versions below this number (0: all)
+  int fromVersion = 0;             // only versions from this number on (0: all)
   bool sixelUnusable = false;      // claims or passes sixel but cannot show it
   bool kittyUnusable = false;
   bool sixelDisplayModeInverted = false;  // mode 80 the wrong way round: "?80h" draws at the cursor
@@ -25,6 +26,10 @@ struct TerminalQuirk {
   // far as the picture's data reaches; so the black may go unpainted where
   // that background is black (asked with OSC 11).
   bool sixelUnpaintedIsBackground = false;
+  // Colour registers kept from one picture to the next; a picture's size
+  // taken from its data alone (raster attributes ignored).
+  bool sixelRegistersKept = false;
+  SixelCursor sixelCursor = SixelCursor::Unknown;  // where a sixel leaves the cursor
   int defaultCellWidth = 0;        // the usual cell when no size is reported
   int defaultCellHeight = 0;
   std::string_view why;

@@ -3,6 +3,8 @@
 // pngtopnm, each compared pixel for pixel with the scaled raster.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <random>
 #include <string>
 
@@ -162,6 +164,41 @@ TEST(SixelEncoder, TerminalBlackReachesTheWholeBox) {
             encodeSixel(b, 0, 0, 20, 13, SixelBackground::TerminalBlack).size());
   EXPECT_EQ(encodeSixel(b, 0, 0, 20, 13, SixelBackground::TerminalBlack),
             "\x1bPq\"1;1;20;13#1;1;;100;???@--!20?\x1b\\");
+}
+
+// Where the terminal keeps the whole picture's colour registers and sizes a
+// picture by its data (mlterm), a repaint selects the colours without
+// defining them or its raster, and its data reaches only into its last
+// cell; decoded with the registers the whole picture left, it shows the same.
+TEST(SixelEncoder, ARepaintWithKeptRegistersShowsTheSameInFewerBytes) {
+  Bitmap b(64, 16);
+  for (int x = 0; x < 20; ++x) b.set(x, 3 + x % 5, true);  // ink in the first 20 columns only
+  const struct {
+    SixelBackground background;
+    const char* wholeDefines;
+  } cases[] = {{SixelBackground::TerminalBlack, "#1;1;;100;"}, {SixelBackground::Painted, "#0;2;0;0;0#1;2;100;100;100"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wholeDefines);
+    std::map<int, int> registers;
+    test::decodeSixel(encodeSixel(b, c.background), true, &registers);  // the whole picture first
+    const std::string full = encodeSixel(b, 0, 0, 40, 15, c.background);
+    const std::string kept = encodeSixel(b, 0, 0, 40, 15, c.background, {.registersKept = true, .reach = 33});
+    EXPECT_LT(kept.size(), full.size());
+    EXPECT_EQ(kept.find('"'), std::string::npos) << "no raster attributes";
+    EXPECT_EQ(kept.find(';'), std::string::npos) << "no colour defined";
+    const test::SixelPicture p = test::decodeSixel(kept, true, &registers);
+    if (c.background == SixelBackground::TerminalBlack) EXPECT_EQ(p.dataWidth, 33) << "into the last 8-pixel cell, no further";
+    else EXPECT_EQ(p.dataWidth, 40);
+    EXPECT_EQ(p.dataBands, 3);
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const bool lit = x < p.width && y < p.height && p.at(x, y) == 1;  // beyond the data: the black
+        ASSERT_EQ(lit, b.at(x, y)) << x << "," << y;
+      }
+  }
+  // A box without white on a black the whole picture left unpainted: its black is defined here.
+  const std::string blank = encodeSixel(b, 40, 0, 16, 15, SixelBackground::TerminalBlack, {.registersKept = true});
+  EXPECT_NE(blank.find("#0;2;0;0;0"), std::string::npos);
 }
 
 TEST(PngEncoder, DecodesToTheBitmap) {

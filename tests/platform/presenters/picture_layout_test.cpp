@@ -127,7 +127,7 @@ TEST(PicturePatches, ChangedCellsBecomeBlocksOfWholeTerminalCells) {
   changed[24][71] = changed[24][72] = true;  // row 25, columns 72 and 73
   changed[24][75] = true;                    // two cells further: joined to them
   changed[0][0] = true;                      // raster rows 0..7: screen 8..22, terminal row 1
-  const std::vector<CellBlock> blocks = blocksToRepaint(changed, l);
+  const std::vector<CellBlock> blocks = blocksToRepaint(changed, l, 2);
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].row, 1);
   EXPECT_EQ(blocks[0].rows, 2);
@@ -139,12 +139,18 @@ TEST(PicturePatches, ChangedCellsBecomeBlocksOfWholeTerminalCells) {
   EXPECT_EQ(px.y, 368);
   EXPECT_EQ(px.height, 16);
   EXPECT_EQ(px.x, 71 * 8);
+  // Joined only across gaps as wide as asked: with none, column 76 is a block of its own.
+  const std::vector<CellBlock> apart = blocksToRepaint(changed, l, 1);
+  ASSERT_EQ(apart.size(), 3u);
+  EXPECT_EQ(apart[1].columns, 2);
+  EXPECT_EQ(apart[2].column, 76);
+  EXPECT_EQ(apart[2].columns, 1);
 
   // Runs that share cell rows are joined; changes all over the screen make one block.
   ChangedCells everywhere{};
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; c += 4) everywhere[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
-  const std::vector<CellBlock> one = blocksToRepaint(everywhere, l);
+  const std::vector<CellBlock> one = blocksToRepaint(everywhere, l, 2);
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].row, 1);
   EXPECT_EQ(one[0].columns, 77);

@@ -20,6 +20,11 @@ struct MiniTerminal {
   MiniTerminal(int rows = 25, int cols = 80) : cells(static_cast<size_t>(rows), std::u32string(static_cast<size_t>(cols), U' ')) {}
   void feed(std::string_view bytes) {
     while (!bytes.empty()) {
+      if (bytes.substr(0, 2) == "\x1bM") {  // reverse index (never used on row 1)
+        row = std::max(0, row - 1);
+        bytes.remove_prefix(2);
+        continue;
+      }
       const InputSequence s = scanSequence(bytes);
       if (s.kind == InputSequence::Kind::Csi) {
         const auto n = csiNumbers(s.params);
@@ -32,6 +37,12 @@ struct MiniTerminal {
           col += n.empty() || n[0] == 0 ? 1 : n[0];
         } else if (s.final == 'D') {
           col = std::max(0, col - (n.empty() || n[0] == 0 ? 1 : n[0]));
+        } else if (s.final == 'A') {
+          row = std::max(0, row - (n.empty() || n[0] == 0 ? 1 : n[0]));
+        } else if (s.final == 'B') {
+          row += n.empty() || n[0] == 0 ? 1 : n[0];
+        } else if (s.final == 'G') {
+          col = (n.empty() || n[0] == 0 ? 1 : n[0]) - 1;
         } else if (s.final == 'S') {  // scroll up one row
           cells.erase(cells.begin());
           cells.emplace_back(cells[0].size(), U' ');
@@ -167,6 +178,73 @@ TEST(TerminalPresenter, CursorShowsOnlyWhileAnAnswerIsTyped) {
   ++r.m.generation;
   r.p->awaitingAnswer(r.m);
   EXPECT_EQ(r.newOutput(), "\x1b[?25l");
+}
+
+// The answer's own change (the cursor gone) goes out with what the dialogue
+// shows next, in one write, when that follows within a frame's time; a
+// dialogue that takes longer still gets the answer's change shown then.
+TEST(TerminalPresenter, AnAnswerReadGoesOutWithTheNextQuestion) {
+  Rig r;
+  r.m.answering = true;
+  r.m.cursorRow = 25;
+  r.m.cursorColumn = 72;
+  r.p->awaitingAnswer(r.m);
+  r.newOutput();
+  r.now += 100;  // the user typed
+  r.m.answering = false;
+  ++r.m.generation;
+  r.p->answerRead(r.m, "Y");
+  r.put(25, 60, "PIC. NAME:?");
+  r.p->changed(r.m);
+  EXPECT_EQ(r.port.writes.size(), r.replayed) << "held for the question";
+  r.m.answering = true;
+  ++r.m.generation;
+  r.p->awaitingAnswer(r.m);
+  EXPECT_EQ(r.port.writes.size(), r.replayed + 1);
+  r.newOutput();
+  EXPECT_EQ(r.shownRow(25), r.modelRow(25));
+
+  r.now += 100;
+  r.m.answering = false;
+  ++r.m.generation;
+  r.p->answerRead(r.m, "CHART1");
+  r.now += TerminalPresenter::kFrameIntervalMs;  // a slow step before anything else is shown
+  r.put(1, 1, "SAVING");
+  r.p->changed(r.m);
+  EXPECT_EQ(r.newOutput(), "\x1b[HSAVING\x1b[?25l") << "the change shown, the cursor hidden";
+}
+
+// A cursor move takes the shortest form from where the cursor is known to
+// be: along the row, to a column, up or down, up one row as a reverse
+// index, else the absolute move.
+TEST(CellOutput, CursorMovesTakeTheShortestForm) {
+  const struct {
+    CursorTrack from;
+    int row, column;
+    const char* bytes;
+  } cases[] = {
+      {{}, 24, 60, "\x1b[24;60H"},              // not known
+      {{}, 1, 1, "\x1b[H"},
+      {{24, 60}, 24, 60, ""},
+      {{24, 60}, 24, 72, "\x1b[12C"},
+      {{24, 72}, 24, 71, "\x1b[D"},
+      {{5, 70}, 5, 2, "\x1b[2G"},               // to the column is shorter than 68 back
+      {{25, 72}, 24, 72, "\x1bM"},
+      {{25, 72}, 24, 60, "\x1bM\x1b[12D"},
+      {{25, 1}, 24, 72, "\x1bM\x1b[71C"},
+      {{1, 5}, 2, 5, "\x1b[B"},
+      {{3, 5}, 1, 5, "\x1b[2A"},
+      {{2, 9}, 1, 9, "\x1bM"},                  // to the top row: no scroll, as none is set
+      {{10, 40}, 2, 3, "\x1b[2;3H"},            // as short as any relative move
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    CursorTrack at = c.from;
+    appendCursorMove(out, at, c.row, c.column);
+    EXPECT_EQ(out, c.bytes) << c.from.row << "," << c.from.column << " to " << c.row << "," << c.column;
+    EXPECT_EQ(at.row, c.row);
+    EXPECT_EQ(at.column, c.column);
+  }
 }
 
 TEST(TerminalPresenter, SynchronizedOutputWrapsLongFramesButNotAKeyEcho) {
@@ -425,9 +503,15 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
     profile.cellSizeKnown = true;
     profile.maxPictureWidth = c.maxWidth;
     profile.maxPictureHeight = c.maxHeight;
+    // The two terminals' own habits, as their entries in the quirks table give them.
+    const bool mlterm = std::string_view(c.name).starts_with("mlterm");
+    const bool xterm = std::string_view(c.name).starts_with("xterm");
+    profile.sixelRegistersKept = mlterm;
+    profile.sixelCursor = mlterm ? SixelCursor::BelowPicture : xterm ? SixelCursor::OnLastRow : SixelCursor::Unknown;
     TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     test::PictureTerminal term(c.columns, c.rows, c.cellWidth, c.cellHeight);
-    if (std::string_view(c.name).starts_with("mlterm")) term.sizeSixelsByData();
+    if (mlterm) term.sizeSixelsByData();
+    if (xterm) term.cursorOnLastRow();
     size_t fed = 0;
     auto feed = [&] {
       std::string s;

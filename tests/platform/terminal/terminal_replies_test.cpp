@@ -43,6 +43,11 @@ TEST(TerminalReplies, XtermVt340WithoutWindowOps) {
   EXPECT_FALSE(g.cellSizeKnown);
   EXPECT_EQ(g.sixelAtCursor, "\x1b[?80l");
   EXPECT_EQ(g.sixelBackground, SixelBackground::RegisterFill);
+  EXPECT_EQ(g.sixelCursor, SixelCursor::OnLastRow);
+  EXPECT_FALSE(g.sixelRegistersKept);
+  EXPECT_EQ(chooseGraphics(parse("\x1bP>|XTerm(378)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28;29c"), {}).sixelCursor,
+            SixelCursor::Unknown)
+      << "not tried before 379";
   // The kernel's window size in pixels, where xterm fills it in, wins over the guess.
   g = chooseGraphics(r, TerminalSize{80, 25, 800, 500});
   EXPECT_EQ(g.cellWidth, 10);
@@ -148,6 +153,10 @@ TEST(TerminalReplies, MltermLeavesTheBlackUnpaintedOnlyOnABlackBackground) {
     const GraphicsProfile g = chooseGraphics(r, TerminalSize{80, 25, 640, 400});
     EXPECT_EQ(g.backend, GraphicsBackend::Sixel);
     EXPECT_EQ(g.sixelBackground, c.expected) << c.replies.substr(1);
+    // mlterm's own sixel habits hold on any background.
+    const bool mlterm = c.replies.ends_with(mltermDa) && c.replies.find(">|") == std::string::npos;
+    EXPECT_EQ(g.sixelRegistersKept, mlterm) << c.replies.substr(1);
+    EXPECT_EQ(g.sixelCursor == SixelCursor::BelowPicture, mlterm) << c.replies.substr(1);
   }
 }
 
