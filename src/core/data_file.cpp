@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/answer_parse.h"
+#include "core/byte_words.h"
 #include "core/day_ends.h"
 #include "core/number_format.h"
 #include "platform/common/program_end.h"
@@ -80,22 +81,10 @@ size_t readPlainDecimal(std::string_view d, size_t i, float& value) {
 // return - are read eight bytes at a time: one pass of word operations finds
 // the field's end and its digits without a branch per byte. Anything else
 // goes to readDayField, which reads every form.
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of each byte of w that equals c.
-uint64_t bytesEqual(uint64_t w, unsigned char c) {
-  const uint64_t x = w ^ (kOnes * c);
-  return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
-}
-
-// The high bit of each byte of w that is not a decimal digit.
-uint64_t nonDigits(uint64_t w) {
-  const uint64_t low7 = w & ~kHighBits;
-  const uint64_t from3A = (low7 + kOnes * 0x46) & kHighBits;  // 0x3A + 0x46 = 0x80
-  const uint64_t below30 = ~(low7 + kOnes * 0x50) & kHighBits;  // 0x30 + 0x50 = 0x80
-  return (from3A | below30 | w) & kHighBits;
-}
+using byte_words::bytesEqual;
+using byte_words::kHighBits;
+using byte_words::kOnes;
+using byte_words::nonDigits;
 
 // Bytes the fast reader may look at from the start of a field.
 constexpr size_t kWrittenFieldSpan = 16;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "core/byte_words.h"
 #include "core/number_format.h"
 #include "tool/csv/csv_error.h"
 
@@ -185,22 +186,10 @@ namespace {
 // within half a unit of the decimal and round back to it; from 8388608 on
 // every whole number is exact. (Below .001 a step can pass a unit: .000987
 // reads as 9.869999E-04.) The value's CSV text is then the field's own bytes.
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of each byte of w that equals c.
-uint64_t bytesEqual(uint64_t w, unsigned char c) {
-  const uint64_t x = w ^ (kOnes * c);
-  return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
-}
-
-// The high bit of each byte of w that is not a decimal digit.
-uint64_t nonDigits(uint64_t w) {
-  const uint64_t low7 = w & ~kHighBits;
-  const uint64_t from3A = (low7 + kOnes * 0x46) & kHighBits;
-  const uint64_t below30 = ~(low7 + kOnes * 0x50) & kHighBits;
-  return (from3A | below30 | w) & kHighBits;
-}
+using byte_words::bytesEqual;
+using byte_words::kHighBits;
+using byte_words::kOnes;
+using byte_words::nonDigits;
 
 // The bytes a field in the written form spans from its blank, at most
 // (" -1234.567 \r\n"), and the bytes the copy of its text reads there.
