@@ -347,7 +347,11 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
       const EngineNote note = [&](const std::string& text) {
         if (!r.quiet) say("note: ", text);
       };
-      return runChart(readInput(data), r.days, answers, note);
+      // A named file is read a piece at a time, holding only the days the
+      // table takes; standard input, and a named line's every day, whole.
+      if (data == kStandardStream || answers.breadthLine) return runChart(readInput(data), r.days, answers, note);
+      InputPieces pieces(data);
+      return runChart(pieces, r.days, answers, note);
     } catch (const ProgramEnd& e) {
       throw InputFailure(inputName(data) + ": " + e.message);
     } catch (const DaySelectionError& e) {
