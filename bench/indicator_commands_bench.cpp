@@ -12,6 +12,7 @@
 // to_500_days and memory_to_500_days set its time and peak memory against
 // the 500 days'.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -153,6 +154,9 @@ void BM_LongHistory(benchmark::State& state, bool chart, bool centuryDigits) {
     return a;
   };
   const LongHistory& f = longHistory(centuryDigits);
+  // The files' making freed its memory, but it stays this process's until
+  // given back, and the tool started from here would count it.
+  malloc_trim(0);
   double whole = 0.0, part = 0.0;
   long wholePeak = 0, partPeak = 0;
   for (auto _ : state) {

@@ -339,17 +339,6 @@ FileDates loadDated(Session& s, FileBytes bytes, const DaySelection& sel, const 
 // The days loading keeps: row 0's and the table's.
 constexpr size_t kLoadedDays = static_cast<size_t>(kMaxDays) + 1;
 
-// The date number of each day of the file, read in pieces, up to file day
-// `upTo` (all days by default).
-void readDateNumbers(PieceSource& source, size_t pieceBytes, const std::function<void(float)>& take,
-                     size_t upTo = SIZE_MAX) {
-  readDayPieces(source, SIZE_MAX, [&](const DayPiece& p) {
-    const size_t days = std::min(p.days, upTo - std::min(upTo, p.firstDay));
-    for (size_t k = 0; k < days; ++k) take(p.dateNumber(k));
-    return p.firstDay + p.days < upTo;
-  }, pieceBytes);
-}
-
 // loadDated and tableDates over a file read in pieces: the days the table
 // takes are kept as they go by, and every day's date is read only where
 // the selection is by date, or the table's dates take their centuries from
@@ -361,13 +350,25 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
   DayRun run;
   std::vector<float> numbers;  // by day, when the selection is by date
   // A fault of the file is told before one of the answers.
-  const size_t total = readDayPieces(source, byDate ? SIZE_MAX : kLoadedDays + 1, [&](const DayPiece& p) {
-    run.add(p, kLoadedDays);
+  // The last days are in the last piece and the one before it, but where
+  // pieces are short or days long: the ends of the others' days are listed
+  // only for their dates.
+  const size_t total = readDayPieces(source, byDate ? SIZE_MAX : 0, [&](const DayPiece& p) {
+    if (byDate) run.add(p, kLoadedDays);
+    else if (p.last) run.addLast(p, kLoadedDays);
     if (byDate)
       for (size_t k = 0; k < p.days; ++k) numbers.push_back(p.dateNumber(k));
     return true;
-  }, pieceBytes);
+  }, pieceBytes, byDate ? SIZE_MAX : kLoadedDays + 1);
   std::optional<float> window = typedWindow(sel);
+  if (run.ends.size() < std::min(total, kLoadedDays)) {
+    source.rewind();
+    run = DayRun{};
+    readDayPieces(source, kLoadedDays + 1, [&run](const DayPiece& p) {
+      run.add(p, kLoadedDays);
+      return true;
+    }, pieceBytes);
+  }
 
   size_t end = total;
   std::optional<DatePlacement> placing;
@@ -432,7 +433,11 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
   if (!twoDigit || centuryForm) return placeDates(written, false).dates;
   CenturyRule rule(false);
   source.rewind();
-  readDateNumbers(source, pieceBytes, [&rule](float n) { rule.add(writtenDateOfNumber(n)); }, first);
+  readDayPieces(source, SIZE_MAX, [&rule, first](const DayPiece& p) {
+    const size_t days = std::min(p.days, first - std::min(first, p.firstDay));
+    for (size_t k = 0; k < days; ++k) rule.add(writtenDateOfNumber(p.dateNumber(k)));
+    return p.firstDay + p.days < first;
+  }, pieceBytes);
   for (const WrittenDate& w : written) rule.add(w);
   const DatePlacement found = rule.finding();
   for (size_t row = 0; row < count; ++row) dates[row] = CenturyRule::place(found, written[row], first + row);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/data_file.h"
 #include "core/day_ends.h"
@@ -31,16 +32,18 @@ size_t lastLineEnd(const char* b, size_t have) {
   return at;
 }
 
-// The line feeds of b[0, n), counted in bytes 255 at a time, which the
-// compiler does a vector at a time (std::count widens every byte's count).
+// The line feeds of b[0, n), counted in bytes 240 at a time, which the
+// compiler does 16 at a time without a remainder (std::count widens every
+// byte's count).
 size_t lineFeeds(const char* b, size_t n) {
-  size_t total = 0;
-  for (size_t i = 0; i < n; i += 255) {
-    const size_t m = std::min<size_t>(255, n - i);
+  constexpr size_t kBlock = 240;
+  size_t total = 0, i = 0;
+  for (; n - i >= kBlock; i += kBlock) {
     uint8_t block = 0;
-    for (size_t k = 0; k < m; ++k) block = static_cast<uint8_t>(block + (b[i + k] == '\n'));
+    for (size_t k = 0; k < kBlock; ++k) block = static_cast<uint8_t>(block + (b[i + k] == '\n'));
     total += block;
   }
+  for (; i < n; ++i) total += b[i] == '\n';
   return total;
 }
 
@@ -54,6 +57,28 @@ size_t sixLineCut(const char* b, size_t end) {
   for (size_t k = 0; k <= over; ++k) at = static_cast<size_t>(static_cast<const char*>(memrchr(b, '\n', at)) - b);
   return at > 0 && b[at - 1] == '\r' ? at + 1 : 0;
 }
+
+// Memory for bytes about to be read, never filled with zeros first.
+class Room {
+ public:
+  char* data() const { return bytes_.get(); }
+  // Room for `size` bytes at least, the first `kept` kept.
+  void keepRoom(size_t kept, size_t size) {
+    if (size <= size_) return;
+    auto more = std::make_unique_for_overwrite<char[]>(size);
+    if (kept > 0) std::memcpy(more.get(), bytes_.get(), kept);
+    bytes_ = std::move(more);
+    size_ = size;
+  }
+  friend void swap(Room& a, Room& b) noexcept {
+    std::swap(a.bytes_, b.bytes_);
+    std::swap(a.size_, b.size_);
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+};
 
 // The ends of the whole days of d, read field by field.
 std::vector<size_t> dayEndsFieldByField(std::string_view d) {
@@ -69,26 +94,25 @@ std::vector<size_t> dayEndsFieldByField(std::string_view d) {
 
 }  // namespace
 
-float DayPiece::dateNumber(size_t k) const {
-  DataCursor in{std::string_view{}};
-  in.data = data;
-  in.pos = k == 0 ? 0 : ends[k - 1 - firstListed];
-  return readDayField(in);
-}
+float DayPiece::dateNumber(size_t k) const { return readFieldAt(data, k == 0 ? 0 : ends[k - 1 - firstListed]); }
 
-size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visit, size_t pieceBytes) {
-  std::string buffer;
-  size_t have = 0, day = 0;
+size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visit, size_t pieceBytes,
+                     size_t listLastAtEnd) {
+  // Two buffers, so that the piece before stays as it was read: the bytes
+  // left after a cut (less than a day, mostly) go to the other one.
+  Room buffer, before;
+  size_t have = 0, beforeLength = 0, day = 0;
   bool ended = false;
   std::vector<size_t> ends;
   // Hands on buffer[0, length), `days` days whose ends from firstListed on are in `ends`.
-  auto tell = [&](size_t length, size_t days, size_t firstListed) {
-    const DayPiece p{std::string_view(buffer.data(), length), day, days, firstListed, ends};
+  auto tell = [&](size_t length, size_t days, size_t firstListed, bool last) {
+    const DayPiece p{std::string_view(buffer.data(), length), day, days, firstListed, ends,
+                     std::string_view(before.data(), beforeLength), last};
     day += days;
     return visit(p);
   };
   for (;;) {
-    if (buffer.size() < have + pieceBytes) buffer.resize(have + pieceBytes);
+    buffer.keepRoom(have, have + pieceBytes);
     const size_t n = in.read(buffer.data() + have, pieceBytes);
     if (const void* mark = std::memchr(buffer.data() + have, kEndOfDataMark, n)) {
       have = static_cast<size_t>(static_cast<const char*>(mark) - buffer.data());
@@ -101,10 +125,14 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
     if (ended) {
       // The data ended just after a day; or the rest is read as loading
       // reads the end of a file, failing where it fails.
-      if (have == 0 && day > 0) return day;
-      DayEnds found = findDayEnds(bytes, {}, listLast);
+      if (have == 0 && day > 0) {
+        ends.clear();
+        tell(0, 0, 0, true);
+        return day;
+      }
+      DayEnds found = findDayEnds(bytes, {}, listLastAtEnd);
       ends = std::move(found.ends);
-      tell(have, found.dayCount, found.firstListed);
+      tell(have, found.dayCount, found.firstListed, true);
       return day;
     }
     const size_t lineEnd = lastLineEnd(buffer.data(), have);
@@ -130,16 +158,25 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
       }
     }
     if (cut == 0) continue;  // not a whole day yet
-    if (!tell(cut, days, firstListed)) return day;
-    std::memmove(buffer.data(), buffer.data() + cut, have - cut);
+    if (!tell(cut, days, firstListed, false)) return day;
+    before.keepRoom(0, have - cut + pieceBytes);
+    std::memcpy(before.data(), buffer.data() + cut, have - cut);
+    swap(buffer, before);
+    beforeLength = cut;
     have -= cut;
   }
 }
 
 void DayRun::add(const DayPiece& p, size_t keep, size_t upTo) {
   const size_t last = std::min(p.days, upTo > p.firstDay ? upTo - p.firstDay : 0);  // days taken: [first, last)
-  const size_t first = last - std::min(last, keep);
-  if (first == last) return;
+  // A day is taken where the piece tells where it starts and ends.
+  const size_t known = p.firstListed == 0 ? 0 : p.firstListed + 1;
+  const size_t first = std::max(last - std::min(last, keep), known);
+  if (first >= last) return;
+  if (firstDay + ends.size() != p.firstDay + first) {  // not the days after those held
+    bytes.clear();
+    ends.clear();
+  }
   auto endOf = [&p](size_t k) { return p.ends[k - p.firstListed]; };
   const size_t start = first == 0 ? 0 : endOf(first - 1);
   const size_t offset = bytes.size();
@@ -153,6 +190,17 @@ void DayRun::add(const DayPiece& p, size_t keep, size_t upTo) {
     for (size_t& e : ends) e -= at;
   }
   firstDay = p.firstDay + last - ends.size();
+}
+
+void DayRun::addLast(const DayPiece& p, size_t keep) {
+  *this = DayRun{};
+  if (p.days < keep && !p.before.empty()) {
+    // The piece before lists no ends: found again, for its last days.
+    const DayEnds found = findDayEnds(p.before, {}, keep - p.days + 1);
+    DayPiece previous{p.before, p.firstDay - found.dayCount, found.dayCount, found.firstListed, found.ends, {}, false};
+    add(previous, keep);
+  }
+  add(p, keep);
 }
 
 }  // namespace qv

@@ -191,7 +191,7 @@ TEST(ChartEngineDates, APieceAtATimeReadsAsTheWholeFile) {
   for (const Case& c : cases) {
     for (const DaySelection& sel : selections) {
       const EngineRun whole = runOf([&](const EngineNote& note) { return runChart(c.file, sel, answers, note); });
-      for (const size_t piece : {size_t{1}, size_t{61}, size_t{4096}, kDayPieceBytes}) {
+      for (const size_t piece : {size_t{1}, size_t{61}, size_t{4096}, size_t{32768}, kDayPieceBytes}) {
         MemoryPieces source(c.file);
         const EngineRun pieces =
             runOf([&](const EngineNote& note) { return runChart(source, sel, answers, note, piece); });
