@@ -65,6 +65,7 @@ class Room {
   // Room for `size` bytes at least, the first `kept` kept.
   void keepRoom(size_t kept, size_t size) {
     if (size <= size_) return;
+    size = std::max(size, 2 * size_);
     auto more = std::make_unique_for_overwrite<char[]>(size);
     if (kept > 0) std::memcpy(more.get(), bytes_.get(), kept);
     bytes_ = std::move(more);
@@ -157,7 +158,10 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
         ends.assign(all.begin() + static_cast<std::ptrdiff_t>(firstListed), all.end());
       }
     }
-    if (cut == 0) continue;  // not a whole day yet
+    if (cut == 0) {  // not a whole day yet: read on, more at a time (a file without line ends is one piece)
+      pieceBytes *= 2;
+      continue;
+    }
     if (!tell(cut, days, firstListed, false)) return day;
     before.keepRoom(0, have - cut + pieceBytes);
     std::memcpy(before.data(), buffer.data() + cut, have - cut);

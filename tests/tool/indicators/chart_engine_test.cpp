@@ -129,6 +129,26 @@ void expectSameRun(const EngineRun& whole, const EngineRun& pieces, const std::s
   }
 }
 
+std::string replaced(std::string s, const std::string& what, const std::string& by) {
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + by.size())) s.replace(at, what.size(), by);
+  return s;
+}
+
+std::string withoutLine(std::string file, size_t n) {
+  size_t at = 0;
+  for (size_t k = 0; k < n; ++k) at = file.find("\r\n", at) + 2;
+  return file.erase(at, file.find("\r\n", at) + 2 - at);
+}
+
+// The six lines of each day as one, between commas.
+std::string dayALine(const std::string& file) {
+  std::string out;
+  size_t line = 0, at = 0;
+  for (size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
+    out += file.substr(at, end - at) + (++line % 6 == 0 ? "\r\n" : ",");
+  return out + file.substr(at);
+}
+
 // One line of a data file (its n-th, from 0) written otherwise.
 std::string withLine(std::string file, size_t n, const std::string& text) {
   size_t at = 0;
@@ -173,15 +193,20 @@ TEST(ChartEngineDates, APieceAtATimeReadsAsTheWholeFile) {
       {"bytes after the end-of-data mark", turning + "garbage\r\n 5 \r\n"},
       {"no end-of-data mark", turning.substr(0, turning.size() - 1)},
       {"the last field without its line end", written.substr(0, written.size() - 3) + "\x1A"},
-      {"a damaged date far back", withLine(turning, 6 * 40, " 97O2 ")},
+      {"an unreadable date far back", withLine(turning, 6 * 40, " 97O2 ")},
+      {"a damaged date far back that falls", withLine(turning, 6 * 40, " 960101x ")},
       {"a line of two fields far back", withLine(turning, 6 * 40 + 2, " 5,5 ")},
-      {"a line of two fields and a line feed alone",
-       withLine(withLine(turning, 6 * 40 + 2, " 5,5 "), 6 * 900 + 3, " 1\n2 ")},
+      {"a line of two fields, a line missing after it",
+       withoutLine(withLine(turning, 6 * 40 + 2, " 5,5 "), 6 * 900 + 3)},
       {"a line of seven fields far back", withLine(turning, 6 * 40 + 1, "1,2,3,4,5,6,7")},
       {"lines of several fields throughout",
        encodeDataFile(std::vector<DayRow>(2, storedDay(990104.0f, 2, 1, 1.5f, 1, 1))) + "990106,3,2,2.5,1,1\r\n"
        "990107 4 3 3.5 1 1\r\n\x1A"},
       {"a day cut short", turning.substr(0, turning.size() - 12) + "\x1A"},
+      {"lines ended by line feeds alone", replaced(turning, "\r\n", "\n")},
+      {"lines ended by carriage returns alone", replaced(turning, "\r\n", "\r")},
+      {"one line of fields between commas", replaced(turning, " \r\n ", ",")},
+      {"a day a line, its fields between commas", dayALine(turning)},
       {"only the end-of-data mark", "\x1A"},
       {"no bytes", ""},
   };
