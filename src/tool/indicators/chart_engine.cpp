@@ -345,7 +345,7 @@ constexpr size_t kLoadedDays = static_cast<size_t>(kMaxDays) + 1;
 // the days before them. The dates and days are those of the whole file's
 // reading; the table's dates are returned.
 FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel, const EngineNote& note,
-                       size_t pieceBytes) {
+                       size_t pieceBytes, std::vector<DayRow>* fileDays, size_t& firstTableDay) {
   const bool byDate = sel.to || sel.from;
   DayRun run;
   std::vector<float> numbers;  // by day, when the selection is by date
@@ -358,6 +358,10 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
     else if (p.last) run.addLast(p, kLoadedDays);
     if (byDate)
       for (size_t k = 0; k < p.days; ++k) numbers.push_back(p.dateNumber(k));
+    if (fileDays != nullptr && p.days > 0) {
+      const DataFileDays read = readDataFileDays(p.data);
+      fileDays->insert(fileDays->end(), read.days.begin(), read.days.end());
+    }
     return true;
   }, pieceBytes, byDate ? SIZE_MAX : kLoadedDays + 1);
   std::optional<float> window = typedWindow(sel);
@@ -413,6 +417,7 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
   s.days.fileDayCount = static_cast<int>(end);
   if (window) applyDaysBackWindow(s, *window);
   const size_t first = firstHeld + s.history.firstTableDay;
+  firstTableDay = first;
   const auto count = static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays));
 
   FileDates dates(count);
@@ -518,20 +523,14 @@ ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const 
 
 ChartOutcome runChart(PieceSource& source, const DaySelection& selection, const ChartAnswers& given,
                       const EngineNote& note, size_t pieceBytes) {
-  // A named line that runs over every day reads them all.
-  if (given.breadthLine) {
-    std::string whole(pieceBytes, '\0');
-    size_t have = 0;
-    while (const size_t n = source.read(whole.data() + have, pieceBytes)) {
-      have += n;
-      whole.resize(have + pieceBytes);
-    }
-    whole.resize(have);
-    return runChart(FileBytes(std::move(whole)), selection, given, note);
-  }
-  return chartOf(given, [&](Session& s, const ChartAnswers&) {
+  return chartOf(given, [&](Session& s, const ChartAnswers& answers) {
     Loaded l;
-    l.dates = loadInPieces(s, source, selection, note, pieceBytes);
+    // A named line runs over every day before the table's last: their
+    // values are read, not their bytes kept.
+    std::vector<DayRow> fileDays;
+    size_t first = 0;
+    l.dates = loadInPieces(s, source, selection, note, pieceBytes, answers.breadthLine ? &fileDays : nullptr, first);
+    if (answers.breadthLine) l.held = holdBreadthLine(*answers.breadthLine, fileDays, first, s.days.dayCount);
     return l;
   });
 }

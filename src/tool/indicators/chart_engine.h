@@ -90,7 +90,8 @@ ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const 
 // The same over a file read a piece at a time (`pieceBytes` at a time):
 // only the days the table takes are held, and the days before them are
 // read again only for their dates, where the selection or the centuries
-// need them. A named line, which runs over every day, reads the file whole.
+// need them. A named line, which runs over every day, reads every day's
+// values, though not its bytes.
 ChartOutcome runChart(PieceSource& source, const DaySelection& selection, const ChartAnswers& answers,
                       const EngineNote& note = {}, size_t pieceBytes = kDayPieceBytes);
 

@@ -348,8 +348,8 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
         if (!r.quiet) say("note: ", text);
       };
       // A named file is read a piece at a time, holding only the days the
-      // table takes; standard input, and a named line's every day, whole.
-      if (data == kStandardStream || answers.breadthLine) return runChart(readInput(data), r.days, answers, note);
+      // table takes; standard input whole.
+      if (data == kStandardStream) return runChart(readInput(data), r.days, answers, note);
       InputPieces pieces(data);
       return runChart(pieces, r.days, answers, note);
     } catch (const ProgramEnd& e) {

@@ -119,6 +119,7 @@ void expectSameRun(const EngineRun& whole, const EngineRun& pieces, const std::s
   EXPECT_EQ(b.days.fileDayCount, a.days.fileDayCount) << what;
   EXPECT_EQ(std::memcmp(b.days.rows.data(), a.days.rows.data(), sizeof a.days.rows), 0) << what;
   EXPECT_EQ(std::memcmp(b.indicator.data(), a.indicator.data(), sizeof a.indicator), 0) << what;
+  EXPECT_EQ(b.leadIn, a.leadIn) << what;
   EXPECT_TRUE(b.picture.bytes() == a.picture.bytes()) << what;
   ASSERT_EQ(b.dates.size(), a.dates.size()) << what;
   for (size_t row = 0; row < a.dates.size(); ++row) {
@@ -210,18 +211,22 @@ TEST(ChartEngineDates, APieceAtATimeReadsAsTheWholeFile) {
       {"only the end-of-data mark", "\x1A"},
       {"no bytes", ""},
   };
-  ChartAnswers answers;
-  answers.indicator = 4;
-  answers.answers = {"10"};
+  ChartAnswers indicator4, summation;
+  indicator4.indicator = 4;
+  indicator4.answers = {"10"};
+  summation.breadthLine = BreadthLineChoice{breadthLineEntry("summation"), true, 1000.0f};
   for (const Case& c : cases) {
     for (const DaySelection& sel : selections) {
+     for (const ChartAnswers& answers : {indicator4, summation}) {
       const EngineRun whole = runOf([&](const EngineNote& note) { return runChart(c.file, sel, answers, note); });
       for (const size_t piece : {size_t{1}, size_t{61}, size_t{4096}, size_t{32768}, kDayPieceBytes}) {
         MemoryPieces source(c.file);
         const EngineRun pieces =
             runOf([&](const EngineNote& note) { return runChart(source, sel, answers, note, piece); });
-        expectSameRun(whole, pieces, std::string(c.what) + ", pieces of " + std::to_string(piece));
+        expectSameRun(whole, pieces, std::string(c.what) + (answers.breadthLine ? ", summation" : "") +
+                                         ", pieces of " + std::to_string(piece));
       }
+     }
     }
   }
 }
