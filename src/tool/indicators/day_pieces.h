@@ -33,7 +33,7 @@ struct DayPiece {
 using DayPieceVisit = std::function<bool(const DayPiece&)>;
 
 // About this many bytes are read at a time.
-inline constexpr size_t kDayPieceBytes = 32 * 1024;
+inline constexpr size_t kDayPieceBytes = 64 * 1024;
 
 // Reads `in` from its start up to its first end-of-data mark, telling
 // `visit` of each piece in turn; the ends of each piece's last `listLast`
