@@ -349,10 +349,10 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
   const bool byDate = sel.to || sel.from;
   DayRun run;
   std::vector<float> numbers;  // by day, when the selection is by date
-  // A fault of the file is told before one of the answers.
-  // The last days are in the last piece and the one before it, but where
-  // pieces are short or days long: the ends of the others' days are listed
-  // only for their dates.
+  // A fault of the file is told before one of the answers. The days kept
+  // are in the last piece and the one before it (but where pieces are
+  // short or days long: then read again), so the other pieces' day ends
+  // are listed only for their dates.
   const size_t total = readDayPieces(source, byDate ? SIZE_MAX : 0, [&](const DayPiece& p) {
     if (byDate) run.add(p, kLoadedDays);
     else if (p.last) run.addLast(p, kLoadedDays);
@@ -389,7 +389,8 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
     }
     if (sel.from) {
       size_t first = 0;
-      while (first < end && !(dateOf(first) && *dateOf(first) >= *sel.from)) ++first;
+      for (; first < end; ++first)
+        if (const std::optional<CalendarDate> d = dateOf(first); d && *d >= *sel.from) break;
       if (first == end)
         throw DaySelectionError("no day is dated " + isoText(*sel.from) + " or later" +
                                 (sel.to ? " and " + isoText(*sel.to) + " or earlier" : std::string{}));
