@@ -6,13 +6,16 @@
 // and below 1.3 for the breadth lines by name (BM_SeriesLine, BM_ChartLine).
 // BM_Engine times the work alone, in process: the table, the dialogue and
 // the chart, without starting a program. BM_LongHistory/series|chart runs
-// indicator 4 over the last 500 days of a 40,000-day history, the history
-// whole and those 500 days alone, in turn: Time is the whole history's run;
+// indicator 4 over the last 500 days of a 40,000-day history (its dates
+// CYYMMDD from 2000 on; _yymmdd: all six-digit), the history whole and those
+// 500 days alone, in turn: Time is the whole history's run;
 // to_500_days and memory_to_500_days set its time and peak memory against
 // the 500 days'.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -93,22 +96,27 @@ void BM_EngineLine(benchmark::State& state, const qv::BreadthLineEntry* e) {
   for (auto _ : state) benchmark::DoNotOptimize(qv::runChart(bytes, {}, answers));
 }
 
-// 40,000 weekdays from 1900-01-01 (dates CYYMMDD from 2000 on, so that the
-// file tells their century), and its last 500 days as a file of their own.
+// 40,000 weekdays from 1900-01-01, and its last 500 days as a file of their
+// own: with dates CYYMMDD from 2000 on (the file tells their century), or
+// all YYMMDD (the fall back at 2000 does, so every day's date is read).
 struct LongHistory {
   std::string whole, last500;
 };
-const LongHistory& longHistory() {
-  static const LongHistory files = [] {
-    std::vector<qv::DayRow> rows;
+const LongHistory& longHistory(bool centuryDigits) {
+  static const std::array<LongHistory, 2> files = [] {
+    std::array<std::vector<qv::DayRow>, 2> rows;
     int y = 1900, m = 1, d = 1, weekday = 1;  // 1900-01-01 was a Monday
     static constexpr int kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    while (rows.size() < 40000) {
+    while (rows[0].size() < 40000) {
       if (weekday != 0 && weekday != 6) {
-        const float k = static_cast<float>(rows.size() % 977);
-        const int number = (y >= 2000 ? 1000000 : 0) + (y % 100) * 10000 + m * 100 + d;
-        rows.push_back(qv::storedDay(static_cast<float>(number), 1002.75f + k, 998.5f + k, 1000.25f + k,
-                                     static_cast<float>(600 + rows.size() % 700), static_cast<float>(1300 - rows.size() % 700)));
+        const size_t i = rows[0].size();
+        const float k = static_cast<float>(i % 977);
+        const int number = (y % 100) * 10000 + m * 100 + d;
+        for (int c = 0; c < 2; ++c)
+          rows[static_cast<size_t>(c)].push_back(
+              qv::storedDay(static_cast<float>(number + (c == 1 && y >= 2000 ? 1000000 : 0)), 1002.75f + k,
+                            998.5f + k, 1000.25f + k, static_cast<float>(600 + i % 700),
+                            static_cast<float>(1300 - i % 700)));
       }
       weekday = (weekday + 1) % 7;
       const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -117,12 +125,16 @@ const LongHistory& longHistory() {
     }
     const auto dir = std::filesystem::temp_directory_path() / "qv-indicator-bench";
     std::filesystem::create_directories(dir);
-    LongHistory f{(dir / "H40000.PRN").string(), (dir / "H500.PRN").string()};
-    qv::writeFileAtomically(f.whole, qv::encodeDataFile(rows));
-    qv::writeFileAtomically(f.last500, qv::encodeDataFile(std::span(rows).last(500)));
+    std::array<LongHistory, 2> f;
+    for (size_t c = 0; c < 2; ++c) {
+      const std::string form = c == 1 ? "C" : "Y";
+      f[c] = {(dir / (form + "40000.PRN")).string(), (dir / (form + "500.PRN")).string()};
+      qv::writeFileAtomically(f[c].whole, qv::encodeDataFile(rows[c]));
+      qv::writeFileAtomically(f[c].last500, qv::encodeDataFile(std::span(rows[c]).last(500)));
+    }
     return f;
   }();
-  return files;
+  return files[centuryDigits ? 1 : 0];
 }
 
 // A program started with posix_spawn begins in this process's memory, and
@@ -135,13 +147,16 @@ void forgetPeakMemory() {
   }
 }
 
-void BM_LongHistory(benchmark::State& state, bool chart) {
+void BM_LongHistory(benchmark::State& state, bool chart, bool centuryDigits) {
   auto args = [chart](const std::string& file) {
     std::vector<std::string> a = {chart ? "chart" : "series", "4", file, "--answers", "10", "-o", "-"};
     if (chart) a.push_back("--png");
     return a;
   };
-  const LongHistory& f = longHistory();
+  const LongHistory& f = longHistory(centuryDigits);
+  // The files' making freed its memory, but it stays this process's until
+  // given back, and the tool started from here would count it.
+  malloc_trim(0);
   double whole = 0.0, part = 0.0;
   long wholePeak = 0, partPeak = 0;
   for (auto _ : state) {
@@ -164,8 +179,10 @@ void BM_LongHistory(benchmark::State& state, bool chart) {
   state.counters["peak_KiB"] = static_cast<double>(wholePeak);
   state.counters["memory_to_500_days"] = static_cast<double>(wholePeak) / static_cast<double>(partPeak);
 }
-BENCHMARK_CAPTURE(BM_LongHistory, series, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LongHistory, chart, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongHistory, series, false, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongHistory, chart, true, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongHistory, series_yymmdd, false, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongHistory, chart_yymmdd, true, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
   for (const qv::IndicatorEntry& e : qv::indicatorCatalogue()) {

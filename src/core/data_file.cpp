@@ -199,6 +199,15 @@ size_t writtenFormEnd(std::string_view d) { return d.size() > kWrittenFieldSpan 
 
 }  // namespace
 
+float readFieldAt(std::string_view data, size_t pos) {
+  float value = 0.0f;
+  if (pos < writtenFormEnd(data) && readWrittenField(data, pos, value) != 0) return value;
+  DataCursor in{std::string_view{}};
+  in.data = data;
+  in.pos = pos;
+  return readDayField(in);
+}
+
 DataFileDays readDataFileDays(std::string_view fileBytes, const LoadProgress& progress) {
   DataCursor in(fileBytes);
   const size_t fastEnd = writtenFormEnd(in.data);

@@ -34,6 +34,9 @@ struct DataCursor {
 // the data has already ended.
 float readDayField(DataCursor& in);
 
+// The field that starts at `pos` of a file's data, as loading reads it.
+float readFieldAt(std::string_view data, size_t pos);
+
 // Told the number of days read so far (1, 2, ...) as reading goes on: after
 // each day, or once for a run of days found together (some hundreds at most,
 // found in microseconds); always for the last day read, also when reading

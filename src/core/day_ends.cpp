@@ -329,6 +329,7 @@ DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, si
 
   // Listing the ends of the last days, from the last point before them.
   out.firstListed = out.dayCount > listLast ? out.dayCount - listLast : 0;
+  if (out.firstListed == out.dayCount) return out;
   ScanPoint from;
   for (const ScanPoint& p : points)
     if (p.fields / 6 <= out.firstListed) from = p;

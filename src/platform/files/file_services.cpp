@@ -182,6 +182,20 @@ std::string InputFile::read(size_t count) {
   return bytes;
 }
 
+size_t InputFile::readInto(char* into, size_t count) {
+  size_t have = 0;
+  while (have < count) {
+    const ssize_t n = ::read(fd_, into + have, count - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failOn(readErrorMessage(errno), name_, errno);
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  return have;
+}
+
 std::string InputFile::readRest() { return read(std::string().max_size()); }
 
 FileBytes InputFile::readRestAsBytes() {

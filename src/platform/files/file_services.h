@@ -38,6 +38,8 @@ class InputFile {
 
   // Up to `count` more bytes; fewer only where the file ends.
   std::string read(size_t count);
+  // The same into `into`, which has room for `count`: the number read.
+  size_t readInto(char* into, size_t count);
   // Everything left.
   std::string readRest();
   // Everything left, read straight into memory sized once from the file's

@@ -16,56 +16,56 @@ std::optional<CalendarDate> inCentury(const WrittenDate& w, int century) {
 
 }  // namespace
 
-DatePlacement placeDates(std::span<const WrittenDate> written, bool in2000s) {
-  DatePlacement p;
-  p.dates.resize(written.size());
-  p.assumedCentury = in2000s ? 2000 : 1900;
-  bool anyTwoDigit = false, centuryForm = false;
-  for (size_t i = 0; i < written.size(); ++i) {
-    const WrittenDate& w = written[i];
-    if (w.kind == WrittenDate::Kind::Calendar) p.dates[i] = w.date;
-    anyTwoDigit = anyTwoDigit || isTwoDigit(w);
-    centuryForm = centuryForm || w.centuryDigit;
-  }
-  if (!anyTwoDigit) return p;
-
-  if (centuryForm) {
-    p.centuries = DatePlacement::Centuries::Known;
-    for (size_t i = 0; i < written.size(); ++i)
-      if (isTwoDigit(written[i])) p.dates[i] = inCentury(written[i], 1900);
-    return p;
-  }
-
+void CenturyRule::add(const WrittenDate& w) {
+  const size_t i = count_++;
+  centuryForm_ = centuryForm_ || w.centuryDigit;
+  if (!isTwoDigit(w)) return;
   // Falls among the six-digit dates, in file order.
-  size_t falls = 0, firstFall = 0;
-  bool turnLike = false;
-  const WrittenDate* previous = nullptr;
-  for (size_t i = 0; i < written.size(); ++i) {
-    const WrittenDate& w = written[i];
-    if (!isTwoDigit(w)) continue;
-    if (previous != nullptr && w.number() < previous->number()) {
-      if (falls++ == 0) {
-        firstFall = i;
-        turnLike = previous->date.year - w.date.year > 50;
-      }
+  if (anyTwoDigit_ && w.number() < previous_.number()) {
+    if (falls_++ == 0) {
+      firstFall_ = i;
+      turnLike_ = previous_.date.year - w.date.year > 50;
     }
-    previous = &w;
   }
-  int century = p.assumedCentury;
-  if (falls == 0) {
+  anyTwoDigit_ = true;
+  previous_ = w;
+}
+
+DatePlacement CenturyRule::finding() const {
+  DatePlacement p;
+  p.assumedCentury = in2000s_ ? 2000 : 1900;
+  if (!anyTwoDigit_) return p;
+  if (centuryForm_) {
+    p.centuries = DatePlacement::Centuries::Known;
+  } else if (falls_ == 0) {
     p.centuries = DatePlacement::Centuries::Assumed;
-  } else if (falls == 1 && !in2000s) {
+  } else if (falls_ == 1 && !in2000s_) {
     p.centuries = DatePlacement::Centuries::Turn;
-    p.turnIndex = firstFall;
-    p.doubtfulTurn = !turnLike;
+    p.turnIndex = firstFall_;
+    p.doubtfulTurn = !turnLike_;
   } else {
     p.centuries = DatePlacement::Centuries::Unordered;
-    p.turnIndex = firstFall;
+    p.turnIndex = firstFall_;
   }
-  for (size_t i = 0; i < written.size(); ++i) {
-    if (p.centuries == DatePlacement::Centuries::Turn && i == p.turnIndex) century = 2000;
-    if (isTwoDigit(written[i])) p.dates[i] = inCentury(written[i], century);
+  return p;
+}
+
+std::optional<CalendarDate> CenturyRule::place(const DatePlacement& p, const WrittenDate& w, size_t index) {
+  if (w.kind == WrittenDate::Kind::Calendar) return w.date;
+  if (!isTwoDigit(w)) return std::nullopt;
+  switch (p.centuries) {
+    case DatePlacement::Centuries::Known: return inCentury(w, 1900);
+    case DatePlacement::Centuries::Turn: return inCentury(w, index >= p.turnIndex ? 2000 : 1900);
+    default: return inCentury(w, p.assumedCentury);
   }
+}
+
+DatePlacement placeDates(std::span<const WrittenDate> written, bool in2000s) {
+  CenturyRule rule(in2000s);
+  for (const WrittenDate& w : written) rule.add(w);
+  DatePlacement p = rule.finding();
+  p.dates.resize(written.size());
+  for (size_t i = 0; i < written.size(); ++i) p.dates[i] = CenturyRule::place(p, written[i], i);
   return p;
 }
 

@@ -37,6 +37,26 @@ struct DatePlacement {
 // does not fall back are of the 2000s, not the 1900s.
 DatePlacement placeDates(std::span<const WrittenDate> written, bool in2000s);
 
+// The same rule told the dates one at a time, in file order, so that a long
+// history's dates need not all be held: then each date, by its index, is
+// placed as placeDates places it.
+class CenturyRule {
+ public:
+  explicit CenturyRule(bool in2000s) : in2000s_(in2000s) {}
+  void add(const WrittenDate& w);
+  // The placement's findings (its `dates` left empty).
+  DatePlacement finding() const;
+  static std::optional<CalendarDate> place(const DatePlacement& finding, const WrittenDate& w, size_t index);
+
+ private:
+  bool in2000s_;
+  size_t count_ = 0;
+  bool anyTwoDigit_ = false, centuryForm_ = false;
+  size_t falls_ = 0, firstFall_ = 0;
+  bool turnLike_ = false;
+  WrittenDate previous_;  // the last six-digit date, once anyTwoDigit_
+};
+
 // Names written date i for the user: "line 12", "day 12".
 using DatePlaceName = std::function<std::string(size_t)>;
 

@@ -2,6 +2,7 @@
 // services, which do the reading and the all-or-nothing writing.
 #include "tool/files/tool_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -81,6 +82,48 @@ FileBytes readInput(const std::string& name) {
     failOn(inputName(name), reasonOf(e));
   } catch (const ProgramEnd& e) {
     failOn(inputName(name), reasonOf(e));
+  }
+}
+
+size_t MemoryPieces::read(char* into, size_t count) {
+  const size_t n = std::min({count, piece_, bytes_.size() - at_});
+  std::copy_n(bytes_.data() + at_, n, into);
+  at_ += n;
+  return n;
+}
+
+namespace {
+
+std::optional<InputFile> openNamedInput(const std::string& name) {
+  try {
+    checkNamedInput(name);
+    std::optional<InputFile> file = InputFile::open(name, true);
+    if (!file) failOn(name, systemErrorText(ENOENT));  // gone since the look
+    return file;
+  } catch (const FileError& e) {
+    failOn(name, reasonOf(e));
+  } catch (const ProgramEnd& e) {
+    failOn(name, reasonOf(e));
+  }
+}
+
+}  // namespace
+
+InputPieces::InputPieces(const std::string& name) : name_(name), file_(openNamedInput(name)) {}
+
+size_t InputPieces::read(char* into, size_t count) {
+  try {
+    return file_->readInto(into, count);
+  } catch (const FileError& e) {
+    failOn(name_, reasonOf(e));
+  }
+}
+
+void InputPieces::rewind() {
+  try {
+    file_->rewind();
+  } catch (const FileError& e) {
+    failOn(name_, reasonOf(e));
   }
 }
 

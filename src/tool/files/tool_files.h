@@ -8,6 +8,8 @@
 // never written through.
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -46,6 +48,42 @@ std::string outputName(const std::string& name);
 // file: a named pipe or a device is refused at once, never waited on or read
 // without end. Throws ToolFailure.
 FileBytes readInput(const std::string& name);
+// Bytes read a piece at a time from their start, and again from it after a
+// rewind: a long history read only as far as a command needs it.
+class PieceSource {
+ public:
+  virtual ~PieceSource() = default;
+  // Up to `count` more bytes into `into`; fewer only where the bytes end.
+  virtual size_t read(char* into, size_t count) = 0;
+  virtual void rewind() = 0;
+};
+
+// Bytes in memory as a PieceSource, handed out at most `piece` at a time.
+class MemoryPieces : public PieceSource {
+ public:
+  explicit MemoryPieces(std::string_view bytes, size_t piece = SIZE_MAX) : bytes_(bytes), piece_(piece) {}
+  size_t read(char* into, size_t count) override;
+  void rewind() override { at_ = 0; }
+
+ private:
+  std::string_view bytes_;
+  size_t piece_;
+  size_t at_ = 0;
+};
+
+// A named input (never "-") as a PieceSource, refused and failing with the
+// messages of readInput. Throws ToolFailure.
+class InputPieces : public PieceSource {
+ public:
+  explicit InputPieces(const std::string& name);
+  size_t read(char* into, size_t count) override;
+  void rewind() override;
+
+ private:
+  std::string name_;
+  std::optional<InputFile> file_;
+};
+
 // Refuses a named input that is not a regular file, for the readers of
 // their own (a picture is read only as far as its header says). Throws
 // ToolFailure.

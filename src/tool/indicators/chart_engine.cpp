@@ -26,6 +26,7 @@
 #include "platform/common/key.h"
 #include "platform/screen/screen.h"
 #include "tool/csv/date_placement.h"
+#include "tool/indicators/day_pieces.h"
 
 namespace qv {
 
@@ -335,6 +336,120 @@ FileDates loadDated(Session& s, FileBytes bytes, const DaySelection& sel, const 
   return std::move(every.dates);
 }
 
+// The days loading keeps: row 0's and the table's.
+constexpr size_t kLoadedDays = static_cast<size_t>(kMaxDays) + 1;
+
+// loadDated and tableDates over a file read in pieces: the days the table
+// takes are kept as they go by, and every day's date is read only where
+// the selection is by date, or the table's dates take their centuries from
+// the days before them. The dates and days are those of the whole file's
+// reading; the table's dates are returned.
+FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel, const EngineNote& note,
+                       size_t pieceBytes, std::vector<DayRow>* fileDays, size_t& firstTableDay) {
+  const bool byDate = sel.to || sel.from;
+  DayRun run;
+  std::vector<float> numbers;  // by day, when the selection is by date
+  // A fault of the file is told before one of the answers. The days kept
+  // are in the last piece and the one before it (but where pieces are
+  // short or days long: then read again), so the other pieces' day ends
+  // are listed only for their dates.
+  const size_t total = readDayPieces(source, byDate ? SIZE_MAX : 0, [&](const DayPiece& p) {
+    if (byDate) run.add(p, kLoadedDays);
+    else if (p.last) run.addLast(p, kLoadedDays);
+    if (byDate)
+      for (size_t k = 0; k < p.days; ++k) numbers.push_back(p.dateNumber(k));
+    if (fileDays != nullptr && p.days > 0) {
+      const DataFileDays read = readDataFileDays(p.data);
+      fileDays->insert(fileDays->end(), read.days.begin(), read.days.end());
+    }
+    return true;
+  }, pieceBytes, byDate ? SIZE_MAX : kLoadedDays + 1);
+  std::optional<float> window = typedWindow(sel);
+  if (run.ends.size() < std::min(total, kLoadedDays)) {
+    source.rewind();
+    run = DayRun{};
+    readDayPieces(source, kLoadedDays + 1, [&run](const DayPiece& p) {
+      run.add(p, kLoadedDays);
+      return true;
+    }, pieceBytes);
+  }
+
+  size_t end = total;
+  std::optional<DatePlacement> placing;
+  auto dateOf = [&](size_t i) { return CenturyRule::place(*placing, writtenDateOfNumber(numbers[i]), i); };
+  if (byDate) {
+    CenturyRule rule(false);
+    for (float n : numbers) rule.add(writtenDateOfNumber(n));
+    placing = rule.finding();
+    if (sel.to) {
+      end = 0;
+      for (size_t i = 0; i < total; ++i)
+        if (const std::optional<CalendarDate> d = dateOf(i); d && *d <= *sel.to) end = i + 1;
+      if (end == 0) throw DaySelectionError("no day is dated " + isoText(*sel.to) + " or earlier");
+    }
+    if (sel.from) {
+      size_t first = 0;
+      for (; first < end; ++first)
+        if (const std::optional<CalendarDate> d = dateOf(first); d && *d >= *sel.from) break;
+      if (first == end)
+        throw DaySelectionError("no day is dated " + isoText(*sel.from) + " or later" +
+                                (sel.to ? " and " + isoText(*sel.to) + " or earlier" : std::string{}));
+      const size_t count = end - first;
+      if (count > static_cast<size_t>(kMaxDays) && note) {
+        const std::optional<CalendarDate> start = dateOf(end - kMaxDays);
+        note(std::to_string(count) + " days are dated from " + isoText(*sel.from) + "; the table holds the last " +
+             std::to_string(kMaxDays) + (start ? ", from " + isoText(*start) : std::string{}));
+      }
+      window = static_cast<float>(std::min(count, static_cast<size_t>(kMaxDays)));
+    }
+    if (end < total) {
+      // The days up to the cut, read again.
+      source.rewind();
+      run = DayRun{};
+      readDayPieces(source, SIZE_MAX, [&](const DayPiece& p) {
+        run.add(p, kLoadedDays, end);
+        return p.firstDay + p.days < end;
+      }, pieceBytes);
+    }
+  }
+
+  const size_t firstHeld = run.firstDay;
+  loadDataFile(s, std::move(run.bytes), {});
+  s.days.fileDayCount = static_cast<int>(end);
+  if (window) applyDaysBackWindow(s, *window);
+  const size_t first = firstHeld + s.history.firstTableDay;
+  firstTableDay = first;
+  const auto count = static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays));
+
+  FileDates dates(count);
+  if (placing) {
+    for (size_t row = 0; row < count; ++row) dates[row] = dateOf(first + row);
+    return dates;
+  }
+  // As tableDates: the days before the table are read only when the
+  // table's own dates leave their centuries open.
+  std::vector<WrittenDate> written;
+  written.reserve(count);
+  bool twoDigit = false, centuryForm = false;
+  for (int row = 1; row <= static_cast<int>(count); ++row) {
+    written.push_back(writtenDateOfNumber(s.days[row].date));
+    twoDigit = twoDigit || written.back().kind == WrittenDate::Kind::TwoDigitYear;
+    centuryForm = centuryForm || written.back().centuryDigit;
+  }
+  if (!twoDigit || centuryForm) return placeDates(written, false).dates;
+  CenturyRule rule(false);
+  source.rewind();
+  readDayPieces(source, SIZE_MAX, [&rule, first](const DayPiece& p) {
+    const size_t days = std::min(p.days, first - std::min(first, p.firstDay));
+    for (size_t k = 0; k < days; ++k) rule.add(writtenDateOfNumber(p.dateNumber(k)));
+    return p.firstDay + p.days < first;
+  }, pieceBytes);
+  for (const WrittenDate& w : written) rule.add(w);
+  const DatePlacement found = rule.finding();
+  for (size_t row = 0; row < count; ++row) dates[row] = CenturyRule::place(found, written[row], first + row);
+  return dates;
+}
+
 }  // namespace
 
 std::string indicatorName(int number) {
@@ -367,8 +482,63 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
   return runChart(FileBytes(std::move(fileBytes)), selection, answers, note);
 }
 
+namespace {
+
+// What loading leaves for the chart besides the session: the table's dates
+// and a named line held for its days.
+struct Loaded {
+  FileDates dates;  // of the table's days, rows 1..
+  std::optional<HeldLine> held;
+};
+using Load = std::function<Loaded(Session&, const ChartAnswers&)>;
+
+ChartOutcome chartOf(const ChartAnswers& given, const Load& load);
+
+}  // namespace
+
 ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const ChartAnswers& given,
                       const EngineNote& note) {
+  return chartOf(given, [&](Session& s, const ChartAnswers& answers) {
+    // As start-up loads it, reading only the days the table takes; a cut at a
+    // date needs every day's date first.
+    // (the dates of the uncut file, as export places them).
+    Loaded l;
+    std::vector<DayRow> fileDays;  // for a named line: every day's breadth
+    if (answers.breadthLine) fileDays = std::move(readDataFileDays(fileBytes.view()).days);
+    size_t tableDays = 0;
+    if (selection.to || selection.from) {
+      const FileDates every = loadDated(s, std::move(fileBytes), selection, note);
+      tableDays = static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays));
+      l.dates = slice(every, s.history.firstTableDay, tableDays);
+    } else {
+      loadDataFile(s, std::move(fileBytes), {});
+      if (const std::optional<float> window = typedWindow(selection)) applyDaysBackWindow(s, *window);
+      tableDays = static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays));
+      l.dates = tableDates(s, s.history.firstTableDay, tableDays);
+    }
+    if (answers.breadthLine)
+      l.held = holdBreadthLine(*answers.breadthLine, fileDays, s.history.firstTableDay, s.days.dayCount);
+    return l;
+  });
+}
+
+ChartOutcome runChart(PieceSource& source, const DaySelection& selection, const ChartAnswers& given,
+                      const EngineNote& note, size_t pieceBytes) {
+  return chartOf(given, [&](Session& s, const ChartAnswers& answers) {
+    Loaded l;
+    // A named line runs over every day before the table's last: their
+    // values are read, not their bytes kept.
+    std::vector<DayRow> fileDays;
+    size_t first = 0;
+    l.dates = loadInPieces(s, source, selection, note, pieceBytes, answers.breadthLine ? &fileDays : nullptr, first);
+    if (answers.breadthLine) l.held = holdBreadthLine(*answers.breadthLine, fileDays, first, s.days.dayCount);
+    return l;
+  });
+}
+
+namespace {
+
+ChartOutcome chartOf(const ChartAnswers& given, const Load& load) {
   ChartAnswers answers = given;
   // A named line is drawn as indicator 19 draws: the line the series holds.
   if (answers.breadthLine) answers.indicator = kHeldLineIndicator;
@@ -380,26 +550,11 @@ ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const 
   Console console(screen);
   Session s(console);
 
-  // As start-up loads it, reading only the days the table takes; a cut at a
-  // date needs every day's date first.
-  // (the dates of the uncut file, as export places them).
-  FileDates dates;
-  std::vector<DayRow> fileDays;  // for a named line: every day's breadth
-  if (answers.breadthLine) fileDays = std::move(readDataFileDays(fileBytes.view()).days);
-  size_t tableDays = 0;
-  if (selection.to || selection.from) {
-    const FileDates every = loadDated(s, std::move(fileBytes), selection, note);
-    tableDays = static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays));
-    dates = slice(every, s.history.firstTableDay, tableDays);
-  } else {
-    loadDataFile(s, std::move(fileBytes), {});
-    if (const std::optional<float> window = typedWindow(selection)) applyDaysBackWindow(s, *window);
-    tableDays = static_cast<size_t>(std::clamp(s.days.dayCount, 0, kMaxDays));
-    dates = tableDates(s, s.history.firstTableDay, tableDays);
-  }
-  std::optional<HeldLine> held;
-  if (answers.breadthLine) {
-    held = holdBreadthLine(*answers.breadthLine, fileDays, s.history.firstTableDay, s.days.dayCount);
+  Loaded loaded = load(s, answers);
+  const FileDates& dates = loaded.dates;
+  const size_t tableDays = dates.size();
+  std::optional<HeldLine>& held = loaded.held;
+  if (held) {
     s.indicatorSeries = held->value;
     s.chart.lineName = breadthLineChartName(*answers.breadthLine);
   }
@@ -433,5 +588,7 @@ ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const 
   }
   return out;
 }
+
+}  // namespace
 
 }  // namespace qv

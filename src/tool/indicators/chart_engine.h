@@ -16,6 +16,7 @@
 #include "platform/screen/canvas.h"
 #include "platform/screen/screen_image.h"
 #include "tool/indicators/breadth_lines.h"
+#include "tool/indicators/day_pieces.h"
 #include "tool/csv/trading_date.h"
 
 namespace qv {
@@ -86,6 +87,13 @@ ChartOutcome runChart(std::string fileBytes, const DaySelection& selection, cons
 // The same over a file's bytes as read, without a copy.
 ChartOutcome runChart(FileBytes fileBytes, const DaySelection& selection, const ChartAnswers& answers,
                       const EngineNote& note = {});
+// The same over a file read a piece at a time (`pieceBytes` at a time):
+// only the days the table takes are held, and the days before them are
+// read again only for their dates, where the selection or the centuries
+// need them. A named line, which runs over every day, reads every day's
+// values, though not its bytes.
+ChartOutcome runChart(PieceSource& source, const DaySelection& selection, const ChartAnswers& answers,
+                      const EngineNote& note = {}, size_t pieceBytes = kDayPieceBytes);
 
 // One line per question: '  1. "NO DAYS FOR BBI?:"  number: ...; empty: 0 (weight 2)'.
 std::string questionLines(const IndicatorEntry& e);

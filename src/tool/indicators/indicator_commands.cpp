@@ -204,7 +204,11 @@ void indicatorCommand(const IndicatorRequest& r, std::ostream& out, const ToolRe
   const ChartOutcome chart = [&] {
     try {
       const EngineNote note = [&](const std::string& text) { say(report.note, text); };
-      return runChart(readInput(data), r.days, answers, note);
+      // A named file is read a piece at a time, holding only the days the
+      // table takes; standard input whole.
+      if (data == kStandardStream) return runChart(readInput(data), r.days, answers, note);
+      InputPieces pieces(data);
+      return runChart(pieces, r.days, answers, note);
     } catch (const ProgramEnd& e) {
       throw ToolFailure(inputName(data) + ": " + e.message);
     } catch (const DaySelectionError& e) {

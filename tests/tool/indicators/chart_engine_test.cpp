@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/data_file.h"
+#include "platform/common/program_end.h"
 #include "tool/history/history_days.h"
 
 namespace qv {
@@ -82,6 +84,149 @@ TEST(ChartEngineDates, TheTablesDatesAreThoseOfTheWholeFilesPlacement) {
       if (want) {
         EXPECT_EQ(isoText(*out.dates[row]), isoText(*want)) << c.what << ", row " << row;
       }
+    }
+  }
+}
+
+
+// What a run gives that a reader of the table could see: the outcome, or
+// the fault, and the notes.
+struct EngineRun {
+  std::string fault;
+  std::vector<std::string> notes;
+  ChartOutcome out;
+};
+template <class Chart>
+EngineRun runOf(Chart chart) {
+  EngineRun r;
+  const EngineNote note = [&r](const std::string& text) { r.notes.push_back(text); };
+  try {
+    r.out = chart(note);
+  } catch (const DaySelectionError& e) {
+    r.fault = std::string("selection: ") + e.what();
+  } catch (const ProgramEnd& e) {
+    r.fault = "file: " + e.message;
+  }
+  return r;
+}
+
+void expectSameRun(const EngineRun& whole, const EngineRun& pieces, const std::string& what) {
+  ASSERT_EQ(pieces.fault, whole.fault) << what;
+  EXPECT_EQ(pieces.notes, whole.notes) << what;
+  if (!whole.fault.empty()) return;
+  const ChartOutcome &a = whole.out, &b = pieces.out;
+  EXPECT_EQ(b.days.dayCount, a.days.dayCount) << what;
+  EXPECT_EQ(b.days.fileDayCount, a.days.fileDayCount) << what;
+  EXPECT_EQ(std::memcmp(b.days.rows.data(), a.days.rows.data(), sizeof a.days.rows), 0) << what;
+  EXPECT_EQ(std::memcmp(b.indicator.data(), a.indicator.data(), sizeof a.indicator), 0) << what;
+  EXPECT_EQ(b.leadIn, a.leadIn) << what;
+  EXPECT_TRUE(b.picture.bytes() == a.picture.bytes()) << what;
+  ASSERT_EQ(b.dates.size(), a.dates.size()) << what;
+  for (size_t row = 0; row < a.dates.size(); ++row) {
+    ASSERT_EQ(b.dates[row].has_value(), a.dates[row].has_value()) << what << ", row " << row;
+    if (a.dates[row]) {
+      ASSERT_EQ(isoText(*b.dates[row]), isoText(*a.dates[row])) << what << ", row " << row;
+    }
+  }
+}
+
+std::string replaced(std::string s, const std::string& what, const std::string& by) {
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + by.size())) s.replace(at, what.size(), by);
+  return s;
+}
+
+std::string withoutLine(std::string file, size_t n) {
+  size_t at = 0;
+  for (size_t k = 0; k < n; ++k) at = file.find("\r\n", at) + 2;
+  return file.erase(at, file.find("\r\n", at) + 2 - at);
+}
+
+// The six lines of each day as one, between commas.
+std::string dayALine(const std::string& file) {
+  std::string out;
+  size_t line = 0, at = 0;
+  for (size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
+    out += file.substr(at, end - at) + (++line % 6 == 0 ? "\r\n" : ",");
+  return out + file.substr(at);
+}
+
+// One line of a data file (its n-th, from 0) written otherwise.
+std::string withLine(std::string file, size_t n, const std::string& text) {
+  size_t at = 0;
+  for (size_t k = 0; k < n; ++k) at = file.find("\r\n", at) + 2;
+  return file.replace(at, file.find("\r\n", at) - at, text);
+}
+
+// Read a piece at a time, holding only the table's days, the engine gives
+// what reading the whole file gives, whatever the pieces: the same days and
+// dates, notes and faults. Days far back count as the workstation counts
+// them (a line of two fields moves every later day), and their dates are
+// placed as export places them: a damaged date far back is a fall of the
+// six-digit dates, as it is for export.
+TEST(ChartEngineDates, APieceAtATimeReadsAsTheWholeFile) {
+  const std::string turning = dailyFile(1997, 1, 1, 2000, false);
+  const std::string centuries = dailyFile(1997, 1, 1, 2000, true);
+  const std::string written = encodeDataFile(std::vector<DayRow>(3, storedDay(990104.0f, 2, 1, 1.5f, 1, 1)));
+  DaySelection none, back100, toMiddle, toMiddleCentury, fromFar, fromNear, fromTo, toNothing, fromNothing;
+  back100.daysBack = "100";
+  toMiddle.to = CalendarDate{1999, 12, 31};
+  toMiddleCentury.to = CalendarDate{2000, 3, 1};
+  fromFar.from = CalendarDate{1997, 6, 1};
+  fromNear.from = CalendarDate{2002, 3, 1};
+  fromTo.from = CalendarDate{1998, 1, 1};
+  fromTo.to = CalendarDate{1998, 12, 31};
+  toNothing.to = CalendarDate{1990, 1, 1};
+  fromNothing.from = CalendarDate{2030, 1, 1};
+  const std::vector<DaySelection> selections = {none, back100, toMiddle, toMiddleCentury, fromFar, fromNear, fromTo,
+                                                toNothing, fromNothing};
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"six-digit dates turning into the 2000s", turning},
+      {"CYYMMDD dates of the 2000s", centuries},
+      {"the turn inside the table", dailyFile(1998, 6, 1, 700, false)},
+      {"a second fall far back", dailyFile(1997, 1, 1, 2000, false, {{10, 960101.0f}})},
+      {"a CYYMMDD date far back", dailyFile(1997, 1, 1, 2000, false, {{5, 1000103.0f}})},
+      {"fewer days than the table", dailyFile(1999, 10, 1, 300, false)},
+      {"a file of 501 days", dailyFile(1999, 10, 1, 501, false)},
+      {"bytes after the end-of-data mark", turning + "garbage\r\n 5 \r\n"},
+      {"no end-of-data mark", turning.substr(0, turning.size() - 1)},
+      {"the last field without its line end", written.substr(0, written.size() - 3) + "\x1A"},
+      {"an unreadable date far back", withLine(turning, 6 * 40, " 97O2 ")},
+      {"a damaged date far back that falls", withLine(turning, 6 * 40, " 960101x ")},
+      {"a line of two fields far back", withLine(turning, 6 * 40 + 2, " 5,5 ")},
+      {"a line of two fields, a line missing after it",
+       withoutLine(withLine(turning, 6 * 40 + 2, " 5,5 "), 6 * 900 + 3)},
+      {"a line of seven fields far back", withLine(turning, 6 * 40 + 1, "1,2,3,4,5,6,7")},
+      {"lines of several fields throughout",
+       encodeDataFile(std::vector<DayRow>(2, storedDay(990104.0f, 2, 1, 1.5f, 1, 1))) + "990106,3,2,2.5,1,1\r\n"
+       "990107 4 3 3.5 1 1\r\n\x1A"},
+      {"a day cut short", turning.substr(0, turning.size() - 12) + "\x1A"},
+      {"lines ended by line feeds alone", replaced(turning, "\r\n", "\n")},
+      {"lines ended by carriage returns alone", replaced(turning, "\r\n", "\r")},
+      {"one line of fields between commas", replaced(turning, " \r\n ", ",")},
+      {"a day a line, its fields between commas", dayALine(turning)},
+      {"only the end-of-data mark", "\x1A"},
+      {"no bytes", ""},
+  };
+  ChartAnswers indicator4, summation;
+  indicator4.indicator = 4;
+  indicator4.answers = {"10"};
+  summation.breadthLine = BreadthLineChoice{breadthLineEntry("summation"), true, 1000.0f};
+  for (const Case& c : cases) {
+    for (const DaySelection& sel : selections) {
+     for (const ChartAnswers& answers : {indicator4, summation}) {
+      const EngineRun whole = runOf([&](const EngineNote& note) { return runChart(c.file, sel, answers, note); });
+      for (const size_t piece : {size_t{1}, size_t{61}, size_t{4096}, size_t{32768}, kDayPieceBytes}) {
+        MemoryPieces source(c.file);
+        const EngineRun pieces =
+            runOf([&](const EngineNote& note) { return runChart(source, sel, answers, note, piece); });
+        expectSameRun(whole, pieces, std::string(c.what) + (answers.breadthLine ? ", summation" : "") +
+                                         ", pieces of " + std::to_string(piece));
+      }
+     }
     }
   }
 }
