@@ -198,7 +198,11 @@ void BM_ChartBytes(benchmark::State& state) {
     const bool mlterm = std::string_view(mode.name).starts_with("mlterm");
     profile.sixelRegistersKept = mlterm;
     if (mlterm) profile.sixelCursor = qv::SixelCursor::BelowPicture;
-    if (std::string_view(mode.name).starts_with("xterm")) profile.sixelCursor = qv::SixelCursor::OnLastRow;
+    // xterm 379's: the cursor after a sixel, the register drawn with until one is selected.
+    if (std::string_view(mode.name).starts_with("xterm")) {
+      profile.sixelCursor = qv::SixelCursor::OnLastRow;
+      profile.sixelDefaultInk = 3;
+    }
     qv::TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     p.awaitingAnswer(frames[0]);
     chartBytes = port.bytes;

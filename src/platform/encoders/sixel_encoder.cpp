@@ -28,12 +28,12 @@ void appendRun(std::string& out, char c, int count) {
 
 }  // namespace
 
-std::string encodeSixel(const Bitmap& bmp, SixelBackground background) {
-  return encodeSixel(bmp, 0, 0, bmp.width, bmp.height, background);
+std::string encodeSixel(const Bitmap& bmp, SixelBackground background, int defaultInk) {
+  return encodeSixel(bmp, 0, 0, bmp.width, bmp.height, background, {}, defaultInk);
 }
 
 std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height, SixelBackground background,
-                        SixelRepaint repaint) {
+                        SixelRepaint repaint, int defaultInk) {
   x0 = std::clamp(x0, 0, bmp.width);
   y0 = std::clamp(y0, 0, bmp.height);
   width = std::clamp(width, 0, bmp.width - x0);
@@ -48,11 +48,12 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
   std::string out;
   out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) / 24 + 64);
   const bool reachFullBox = !painted && background == SixelBackground::TerminalBlack;
+  const bool inkByDefault = !painted && background == SixelBackground::RegisterFill && defaultInk > 0 && defaultInk < 256;
   // Only the colours the whole picture defined can be taken as kept: a black
   // painted where the whole picture left it unpainted is defined here.
   if (repaint.registersKept && painted == (background == SixelBackground::Painted)) {
     // Its data gives the size.
-    out += painted ? "\x1bPq" : "\x1bPq#1";
+    out += painted || inkByDefault ? "\x1bPq" : "\x1bPq#1";
   } else {
     if (painted) {
       // P1 = 9: square pixels for terminals that read it; P2 = 1: nothing is left unpainted anyway.
@@ -68,7 +69,19 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
     // 100) and selected (a definition alone does not select it). mlterm takes
     // an HLS colour only with all three fields ("#1;1;;100" shows black, an
     // empty field is 0) and selects a colour as it defines it.
-    out += painted ? "#0;2;0;0;0#1;2;100;100;100" : reachFullBox ? "#1;1;;100;" : "#1;1;;100#1";
+    // Where the terminal draws with a known register until one is selected,
+    // white is defined there and not selected.
+    if (painted) {
+      out += "#0;2;0;0;0#1;2;100;100;100";
+    } else if (reachFullBox) {
+      out += "#1;1;;100;";
+    } else if (inkByDefault) {
+      out += '#';
+      out += std::to_string(defaultInk);
+      out += ";1;;100";
+    } else {
+      out += "#1;1;;100#1";
+    }
   }
   const int reach = repaint.reach > 0 ? std::min(repaint.reach, width) : width;
 

@@ -38,11 +38,16 @@ struct SixelRepaint {
   int reach = 0;
 };
 
+// defaultInk: the colour register the terminal draws with until one is
+// selected (0: not known). Under the register fill white is then defined
+// there and never selected, two bytes less a picture.
+
 // The whole bitmap as one opaque picture.
-std::string encodeSixel(const Bitmap& bitmap, SixelBackground background = SixelBackground::Painted);
+std::string encodeSixel(const Bitmap& bitmap, SixelBackground background = SixelBackground::Painted,
+                        int defaultInk = 0);
 
 // The box x, y, width x height of the bitmap (inside it) as one opaque picture.
 std::string encodeSixel(const Bitmap& bitmap, int x, int y, int width, int height, SixelBackground background,
-                        SixelRepaint repaint = {});
+                        SixelRepaint repaint = {}, int defaultInk = 0);
 
 }  // namespace qv

@@ -42,6 +42,8 @@ struct GraphicsProfile {
   // The terminal keeps a picture's colour registers for the next and sizes
   // pictures by their data, so repaints need no definitions or raster.
   bool sixelRegistersKept = false;
+  // The colour register a sixel draws with until one is selected (0: not known).
+  int sixelDefaultInk = 0;
   SixelCursor sixelCursor = SixelCursor::Unknown;
 
   // Why each back end before the chosen one was passed over.

@@ -262,7 +262,7 @@ std::string TerminalPresenter::wholePicture() {
     if (kittyPatches_ > 0) s += kittyDeleteLayer(kKittyPatchZ);
     kittyPatches_ = 0;
   } else {
-    s += encodeSixel(scaled_, profile_.sixelBackground);
+    s += encodeSixel(scaled_, profile_.sixelBackground, profile_.sixelDefaultInk);
   }
   wholePictureBytes_ = s.size();
   return s;
@@ -335,7 +335,8 @@ std::string TerminalPresenter::patchesJoined(std::vector<CellBlock> blocks, Curs
       // the terminal sizes a picture by it (that cell may be cut by the canvas).
       const SixelRepaint repaint{.registersKept = profile_.sixelRegistersKept,
                                  .reach = std::min(px.width, (b.columns - 1) * layout_.cellWidth + 1)};
-      s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground, repaint);
+      s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground, repaint,
+                       profile_.sixelDefaultInk);
       cursor = sixelCursorAfter(b, px);
     }
     ++placed;

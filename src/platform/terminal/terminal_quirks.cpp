@@ -56,6 +56,13 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
               "8 x 13 and 24 rows (a white sixel taller than the window at the top left under DECSDM, the "
               "lit rows of the screenshot counted); pictures here stay above the last text row, inside it"},
       {.versionPrefix = "XTerm(",
+       .belowVersion = 380,
+       .fromVersion = 379,
+       .sixelDefaultInk = 3,
+       .why = "xterm 379 draws sixel data with colour register 3 until a colour is selected (a sixel that "
+              "defines only #3 as white showed white, the same pixels as one that also selects it); other "
+              "versions were not tried"},
+      {.versionPrefix = "XTerm(",
        .fromVersion = 379,
        .sixelCursor = SixelCursor::OnLastRow,
        .why = "xterm 379 leaves the cursor after a sixel in the column it was drawn from, on the row of "
@@ -158,6 +165,7 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
     if (q->sixelRegisterBackground) p.sixelBackground = SixelBackground::RegisterFill;
     unpaintedIsBackground = unpaintedIsBackground || q->sixelUnpaintedIsBackground;
     p.sixelRegistersKept = p.sixelRegistersKept || q->sixelRegistersKept;
+    if (q->sixelDefaultInk > 0) p.sixelDefaultInk = q->sixelDefaultInk;
     if (q->sixelCursor != SixelCursor::Unknown) p.sixelCursor = q->sixelCursor;
   }
   // Any other background, or one not told, gets its black painted.

@@ -133,6 +133,35 @@ TEST(SixelEncoder, StreamShape) {
   EXPECT_EQ(fill, "\x1bPq\"1;1;20;13#1;1;;100#1???@\x1b\\");
 }
 
+// Where the terminal draws with a known register until one is selected
+// (xterm 379: 3, as the test decoder starts), the register fill defines white
+// there and selects nothing; the picture decodes the same. Painted black and
+// a terminal's own black keep their colours as they were.
+TEST(SixelEncoder, TheDefaultInkRegisterSavesTheSelection) {
+  Bitmap b(40, 15);
+  for (int x = 0; x < 30; ++x) b.set(x, x % 15, true);
+  EXPECT_EQ(encodeSixel(b, 0, 0, 8, 6, SixelBackground::RegisterFill, {}, 3),
+            "\x1bPq\"1;1;8;6#3;1;;100@ACGO_\x1b\\");
+  const struct {
+    SixelBackground background;
+    size_t saved;
+  } cases[] = {{SixelBackground::RegisterFill, 2}, {SixelBackground::Painted, 0}, {SixelBackground::TerminalBlack, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.background));
+    const bool terminalBlack = c.background == SixelBackground::TerminalBlack;
+    for (const std::string& s : {encodeSixel(b, c.background, 3), encodeSixel(b, 4, 2, 30, 13, c.background, {}, 3)}) {
+      const test::SixelPicture p = test::decodeSixel(s, terminalBlack);
+      const int x0 = p.width == 40 ? 0 : 4, y0 = p.width == 40 ? 0 : 2;
+      for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) ASSERT_EQ(p.at(x, y) == 1, b.at(x0 + x, y0 + y)) << x << "," << y;
+    }
+    EXPECT_EQ(encodeSixel(b, c.background).size() - encodeSixel(b, c.background, 3).size(), c.saved);
+  }
+  // A box without white is painted black as before, its colours defined.
+  EXPECT_EQ(encodeSixel(b, 32, 0, 8, 15, SixelBackground::RegisterFill, {}, 3),
+            encodeSixel(b, 32, 0, 8, 15, SixelBackground::RegisterFill));
+}
+
 // On a terminal that shows its black background under unpainted pixels as
 // far as the data reaches, each picture's data must reach its whole box, or
 // a patch leaves old pixels beside and below its white; the white is exact

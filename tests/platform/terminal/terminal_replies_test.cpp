@@ -48,6 +48,12 @@ TEST(TerminalReplies, XtermVt340WithoutWindowOps) {
   EXPECT_EQ(chooseGraphics(parse("\x1bP>|XTerm(378)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28;29c"), {}).sixelCursor,
             SixelCursor::Unknown)
       << "not tried before 379";
+  // The register drawn with before any is selected: known for the version tried only.
+  for (const auto& [version, ink] : {std::pair{"XTerm(378)", 0}, std::pair{"XTerm(379)", 3}, std::pair{"XTerm(380)", 0}})
+    EXPECT_EQ(chooseGraphics(parse(std::string("\x1bP>|") + version + "\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28;29c"), {})
+                  .sixelDefaultInk,
+              ink)
+        << version;
   // The kernel's window size in pixels, where xterm fills it in, wins over the guess.
   g = chooseGraphics(r, TerminalSize{80, 25, 800, 500});
   EXPECT_EQ(g.cellWidth, 10);
