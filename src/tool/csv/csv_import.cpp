@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "tool/csv/csv_error.h"
@@ -15,6 +17,7 @@
 #include "tool/csv/plain_csv.h"
 #include "tool/csv/plausible_day.h"
 #include "tool/csv/text_encoding.h"
+#include "core/data_file.h"
 #include "core/number_format.h"
 
 namespace qv {
@@ -226,7 +229,10 @@ std::string datesList(const std::vector<CalendarDate>& dates) {
 
 }  // namespace
 
-std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s) {
+namespace {
+
+// The general way: the days' YYMMDD numbers placed as a file's would be.
+std::optional<Misread> firstMisreadPlacing(const std::vector<ImportedDay>& days, bool in2000s) {
   std::vector<WrittenDate> written;
   written.reserve(days.size());
   for (const ImportedDay& d : days) written.push_back(writtenDateOfNumber(dateNumber(d.date, false)));
@@ -238,12 +244,89 @@ std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, 
   return std::nullopt;
 }
 
+int yymmdd(const CalendarDate& d) { return d.year % 100 * 10000 + d.month * 100 + d.day; }
+
+}  // namespace
+
+std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s) {
+  // Rising days of 1900-2099, as import gives them, number YYMMDD rising in
+  // each century, so the numbers can fall only where the 2000s begin: the
+  // century rule reads them back from where the first of the 2000s (k) is,
+  // without placing each one.
+  const size_t n = days.size();
+  for (size_t i = 0; i < n; ++i) {
+    const CalendarDate& d = days[i].date;
+    if (d.year < kFirstYear || d.year > kLastYear || (i > 0 && !(days[i - 1].date < d))) return firstMisreadPlacing(days, in2000s);
+  }
+  if (n == 0) return std::nullopt;
+  const size_t k = static_cast<size_t>(
+      std::partition_point(days.begin(), days.end(), [](const ImportedDay& d) { return d.date.year < 2000; }) - days.begin());
+  // Day i as the numbers of `century` read it.
+  const auto readAs = [&](size_t i, int century) {
+    const CalendarDate& d = days[i].date;
+    return Misread{i, realDate(century + d.year % 100, d.month, d.day)};
+  };
+  if (k == n) return in2000s ? std::optional<Misread>(readAs(0, 2000)) : std::nullopt;  // all of the 1900s
+  if (k == 0) return in2000s ? std::nullopt : std::optional<Misread>(readAs(0, 1900));  // all of the 2000s
+  // Both: --in-2000s takes every number as the 2000s, with a fall or
+  // without; otherwise a fall at k is the turn, and numbers that rise on
+  // past it are all taken as the 1900s.
+  if (in2000s) return readAs(0, 2000);
+  return yymmdd(days[k].date) < yymmdd(days[k - 1].date) ? std::nullopt : std::optional<Misread>(readAs(k, 1900));
+}
+
+FileBytes encodeImportedDays(std::span<const ImportedDay> days) {
+  FileBytes out = FileBytes::withRoom(days.size() * kDayLinesMax + kDayLinesRoom);
+  char* const start = out.room();
+  char* at = start;
+  for (const ImportedDay& d : days) {
+    // A date number is a whole number of at most seven digits: formatNumber
+    // writes its digits between blanks.
+    const float date = d.row.date;
+    if (date >= 1.0f && date < 1e7f && date == static_cast<float>(static_cast<uint32_t>(date))) {
+      char digits[8];
+      char* first = digits + sizeof digits;
+      for (auto v = static_cast<uint32_t>(date); v != 0; v /= 10) *--first = static_cast<char>('0' + v % 10);
+      *at++ = ' ';
+      const auto length = static_cast<size_t>(digits + sizeof digits - first);
+      std::memcpy(at, first, length);
+      at += length;
+      *at++ = ' ';
+    } else {
+      at += formatNumberInto(at, date);
+    }
+    *at++ = '\r';
+    *at++ = '\n';
+    const float values[5] = {d.row.high, d.row.low, d.row.close, d.row.advances, d.row.declines};
+    for (size_t f = 0; f < 5; ++f) {
+      if (const size_t length = d.textLength[f]; length != 0 && d.texts != nullptr) {
+        // formatNumber's text is valueText's after its sign position.
+        const char* text = d.texts + d.textAt[f];
+        if (text[0] != '-') *at++ = ' ';
+        std::memcpy(at, text, length);
+        at += length;
+        *at++ = ' ';
+      } else {
+        at += formatNumberInto(at, values[f]);
+      }
+      *at++ = '\r';
+      *at++ = '\n';
+    }
+  }
+  *at++ = kEndOfDataMark;
+  out.keep(static_cast<size_t>(at - start));
+  return out;
+}
+
 std::string missingWeekdaysNote(std::span<const CalendarDate> dates) {
   constexpr int kLongerThan = 4;
   constexpr size_t kListedGaps = 5;
   std::string list;
   size_t count = 0;
   for (size_t i = 1; i < dates.size(); ++i) {
+    // Neighbours in one month at most five days apart leave at most four weekdays between them.
+    if (dates[i].year == dates[i - 1].year && dates[i].month == dates[i - 1].month && dates[i].day - dates[i - 1].day <= 5)
+      continue;
     const int missing = weekdaysBetween(dates[i - 1], dates[i]);
     if (missing <= kLongerThan) continue;
     if (count++ >= kListedGaps) continue;
@@ -294,6 +377,9 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
   // With --no-breadth a breadth column the file has is still read.
   ReadFile prices = readFile(bytes, po, {true, true, true, true, breadthNeeded, breadthNeeded},
                              {true, true, true, true, ownBreadth, ownBreadth}, plainRows);
+  // Cells of a text read as UTF-8 are gone with it: their values are formatted.
+  if (text)
+    for (ImportedDay& d : prices.days) d.texts = nullptr;
   for (std::string& n : prices.notes) out.notes.push_back({0, std::move(n)});
   out.repeatedLines = std::move(prices.repeated);
   const CsvTable& pt = prices.table;
@@ -361,6 +447,8 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
         continue;
       }
       d.breadthLine = it->second->line;
+      d.dropText(kAdvances);
+      d.dropText(kDeclines);
       d.row = storedDay(d.row.date, d.row.high, d.row.low, d.row.close, it->second->row.advances,
                         it->second->row.declines);
       byDate.erase(it);

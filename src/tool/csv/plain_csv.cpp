@@ -5,9 +5,11 @@
 // general reading might see it otherwise.
 #include "tool/csv/plain_csv.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "platform/files/file_bytes.h"
 #include "tool/csv/csv_records.h"
 #include "tool/csv/csv_values.h"
 
@@ -74,6 +76,7 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
 
   std::vector<ImportedDay> days;
   days.reserve(bytes.size() / 32 + 1);
+  preferHugePages(days.data(), days.capacity() * sizeof(ImportedDay));
   int line = columns.linesBefore;
   size_t pos = 0;
   while (pos < bytes.size()) {
@@ -100,9 +103,16 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
       bool read = false;
       if (f > kDate && numbersInPlace) {
         size_t used = 0;
-        const std::optional<float> v = leadingPlainDecimal(std::string_view(text + i, length - i), decimalComma, used);
+        bool ownText = false;
+        const std::optional<float> v =
+            leadingPlainDecimal(std::string_view(text + i, length - i), decimalComma, used, ownText);
         if (v && endsAt(i + used)) {
           storedField(day.row, static_cast<Field>(f)) = *v;
+          if (ownText && i <= UINT8_MAX) {
+            day.texts = text;
+            day.textAt[static_cast<size_t>(f) - 1] = static_cast<uint8_t>(i);
+            day.textLength[static_cast<size_t>(f) - 1] = static_cast<uint8_t>(used);
+          }
           i += used;
           read = true;
         }
