@@ -318,20 +318,24 @@ FileBytes encodeImportedDays(std::span<const ImportedDay> days) {
   return out;
 }
 
-std::string missingWeekdaysNote(std::span<const CalendarDate> dates) {
+namespace {
+
+// `date(i)`: the date of neighbour i of n.
+template <class DateAt>
+std::string missingWeekdaysNoteOf(size_t n, DateAt date) {
   constexpr int kLongerThan = 4;
   constexpr size_t kListedGaps = 5;
   std::string list;
   size_t count = 0;
-  for (size_t i = 1; i < dates.size(); ++i) {
+  for (size_t i = 1; i < n; ++i) {
     // Neighbours in one month at most five days apart leave at most four weekdays between them.
-    if (dates[i].year == dates[i - 1].year && dates[i].month == dates[i - 1].month && dates[i].day - dates[i - 1].day <= 5)
+    if (date(i).year == date(i - 1).year && date(i).month == date(i - 1).month && date(i).day - date(i - 1).day <= 5)
       continue;
-    const int missing = weekdaysBetween(dates[i - 1], dates[i]);
+    const int missing = weekdaysBetween(date(i - 1), date(i));
     if (missing <= kLongerThan) continue;
     if (count++ >= kListedGaps) continue;
     // The first and the last weekday without a day.
-    CalendarDate first = addDays(dates[i - 1], 1), last = addDays(dates[i], -1);
+    CalendarDate first = addDays(date(i - 1), 1), last = addDays(date(i), -1);
     while (weekdaysBetween(addDays(first, -1), addDays(first, 1)) == 0) first = addDays(first, 1);
     while (weekdaysBetween(addDays(last, -1), addDays(last, 1)) == 0) last = addDays(last, -1);
     list += (list.empty() ? "" : ", ") + isoText(first) + " .. " + isoText(last) + " (" + std::to_string(missing) + ")";
@@ -340,6 +344,16 @@ std::string missingWeekdaysNote(std::span<const CalendarDate> dates) {
   if (count > kListedGaps) list += " and " + std::to_string(count - kListedGaps) + " more";
   return std::string(count == 1 ? "a stretch" : std::to_string(count) + " stretches") +
          " of more than 4 weekdays without a day (longer than holidays): " + list;
+}
+
+}  // namespace
+
+std::string missingWeekdaysNote(std::span<const CalendarDate> dates) {
+  return missingWeekdaysNoteOf(dates.size(), [&](size_t i) -> const CalendarDate& { return dates[i]; });
+}
+
+std::string missingWeekdaysNote(std::span<const ImportedDay> days) {
+  return missingWeekdaysNoteOf(days.size(), [&](size_t i) -> const CalendarDate& { return days[i].date; });
 }
 
 std::string yymmddAcrossCenturiesNote() {
@@ -389,12 +403,8 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
   if (o.stretch.any()) std::erase_if(out.days, [&](const ImportedDay& d) { return !o.stretch.holds(d.date); });
   if (out.days.empty())
     throw CsvError(0, 0, {}, "no day " + o.stretch.text() + ": the file runs from " + isoText(firstDay) + " to " + isoText(lastDay));
-  {
-    std::vector<CalendarDate> dates;
-    dates.reserve(out.days.size());
-    for (const ImportedDay& d : out.days) dates.push_back(d.date);
-    if (std::string gaps = missingWeekdaysNote(dates); !gaps.empty()) out.notes.push_back({0, std::move(gaps)});
-  }
+  if (std::string gaps = missingWeekdaysNote(std::span<const ImportedDay>(out.days)); !gaps.empty())
+    out.notes.push_back({0, std::move(gaps)});
   // The days as stored, where they were read.
   for (ImportedDay& d : out.days) {
     const DayRow& v = d.row;

@@ -104,6 +104,8 @@ std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, 
 // neighbours of `dates` (oldest first), each by its first and last weekday;
 // empty when there is none.
 std::string missingWeekdaysNote(std::span<const CalendarDate> dates);
+// The same for the dates of imported days.
+std::string missingWeekdaysNote(std::span<const ImportedDay> days);
 
 // The note for days numbered YYMMDD from the 1900s into the 2000s, whose
 // numbers then no longer rise (991231, then 103).

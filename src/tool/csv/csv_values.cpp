@@ -28,51 +28,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 // plain decimal).
 constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-// leadingDecimal for its common texts, at most eight digits and a value
-// below 10^7 however its zeros lead (nine of ten cells of a download):
-// their digits as one number, counted once. False for any other text.
-// `ownText`: the text is valueText's for the value (isValueTextOfItself),
-// told from the digits as they are counted.
-bool shortDecimal(std::string_view t, char point, size_t& length, float& value, bool& ownText) {
-  const size_t n = t.size();
-  size_t i = n > 0 && t[0] == '-' ? 1 : 0;
-  const bool negative = i == 1;
-  uint32_t digits = 0;
-  size_t count = 0;
-  int decimals = 0;
-  for (; i < n; ++i) {
-    const auto d = static_cast<uint32_t>(static_cast<unsigned char>(t[i]) - '0');
-    if (d > 9) break;
-    if (++count > 8) return false;
-    digits = digits * 10 + d;
-  }
-  if (i < n && t[i] == point) {
-    for (++i; i < n; ++i) {
-      const auto d = static_cast<uint32_t>(static_cast<unsigned char>(t[i]) - '0');
-      if (d > 9) break;
-      if (++count > 8) return false;
-      digits = digits * 10 + d;
-      ++decimals;
-    }
-  }
-  if (count == 0 || digits >= 10000000u) return false;
-  length = i;
-  // At most seven digits; a leading zero only alone; after a point a last
-  // digit other than 0, and with no whole part, .001 at least.
-  const char* q = t.data() + (negative ? 1 : 0);
-  const char* end = t.data() + i;
-  const bool hasPoint = static_cast<size_t>(end - q) > count;
-  ownText = count <= 7 && (q[0] != '0' || (end - q == 1 && !negative)) &&
-            (!hasPoint || (point == '.' && decimals > 0 && end[-1] != '0' &&
-                           !(q[0] == '.' && decimals >= 3 && q[1] == '0' && q[2] == '0' && q[3] == '0')));
-  const float v = static_cast<float>(digits) / kPowersOfTen[decimals];
-  value = negative && v != 0.0f ? -v : v;
-  return true;
-}
-
 std::optional<float> leadingDecimal(std::string_view t, char point, size_t& length, bool& ownText) {
   ownText = false;
-  if (float v = 0.0f; shortDecimal(t, point, length, v, ownText)) return v;
+  if (float v = 0.0f; leadingShortDecimal(t, point, length, v, ownText)) return v;
   const size_t n = t.size();
   size_t i = 0;
   const bool negative = n > 0 && t[0] == '-';

@@ -104,8 +104,11 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
       if (f > kDate && numbersInPlace) {
         size_t used = 0;
         bool ownText = false;
-        const std::optional<float> v =
-            leadingPlainDecimal(std::string_view(text + i, length - i), decimalComma, used, ownText);
+        const std::string_view rest(text + i, length - i);
+        float quick = 0.0f;
+        const std::optional<float> v = leadingShortDecimal(rest, decimalComma ? ',' : '.', used, quick, ownText)
+                                           ? std::optional<float>(quick)
+                                           : leadingPlainDecimal(rest, decimalComma, used, ownText);
         if (v && endsAt(i + used)) {
           storedField(day.row, static_cast<Field>(f)) = *v;
           if (ownText && i <= UINT8_MAX) {
