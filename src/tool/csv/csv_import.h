@@ -88,7 +88,8 @@ CsvImport importCsvThroughTable(std::string_view bytes, const CsvImportOptions& 
                                 std::optional<std::string_view> breadth = std::nullopt);
 
 // The bytes of the data file of these days, as encodeDataFileBytes writes
-// them from their rows: the values with a cell's text copied from it.
+// them from their rows: the values that have a cell's text copied from it,
+// so the bytes given to importCsv must still be there.
 FileBytes encodeImportedDays(std::span<const ImportedDay> days);
 
 // The first of the dates (oldest first) that, numbered YYMMDD, would not
