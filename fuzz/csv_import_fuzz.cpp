@@ -1,7 +1,8 @@
 // Fuzzes CSV import and the export back: any bytes either import or fail
 // with a CsvError, never another way; the days imported rise; and what
-// import writes goes data file -> CSV -> data file byte for byte. The first
-// byte chooses the options (decimal comma, sort, no breadth, century, 2000s,
+// import writes goes data file -> CSV -> data file byte for byte, and is
+// the same with the cells' own texts copied as with every value formatted.
+// The first byte chooses the options (decimal comma, sort, no breadth, century, 2000s,
 // header-free columns, a date format).
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (imported.days.empty()) std::abort();
+  // The data file with the cells' own texts copied is the one of the values formatted.
+  std::vector<qv::DayRow> all;
+  for (const qv::ImportedDay& d : imported.days) all.push_back(d.row);
+  if (qv::encodeImportedDays(imported.days).view() != qv::encodeDataFile(all)) std::abort();
   std::vector<qv::DayRow> rows;
   for (size_t i = 0; i < imported.days.size(); ++i) {
     if (i > 0 && !(imported.days[i - 1].date < imported.days[i].date)) std::abort();

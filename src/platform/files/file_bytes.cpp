@@ -44,6 +44,13 @@ char* mapPages(size_t size, size_t& mapped) {
 
 }  // namespace
 
+void preferHugePages(void* memory, size_t size) {
+  const auto start = reinterpret_cast<uintptr_t>(memory);
+  const uintptr_t first = roundUp(start, kHugePage);
+  const uintptr_t end = (start + size) / kHugePage * kHugePage;
+  if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 FileBytes::FileBytes(FileBytes&& other) noexcept
     : text_(std::move(other.text_)),
       pages_(std::exchange(other.pages_, nullptr)),

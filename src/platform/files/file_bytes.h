@@ -11,6 +11,12 @@
 
 namespace qv {
 
+// Marks the whole 2 MiB blocks of [memory, memory + size), memory about to
+// be filled throughout (a long vector's storage), for huge pages as
+// FileBytes marks its own: one fault for each block instead of 512. Only a
+// hint, without effect where the system has no huge pages.
+void preferHugePages(void* memory, size_t size);
+
 class FileBytes {
  public:
   FileBytes() = default;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "tool/csv/csv_error.h"
@@ -15,6 +17,7 @@
 #include "tool/csv/plain_csv.h"
 #include "tool/csv/plausible_day.h"
 #include "tool/csv/text_encoding.h"
+#include "core/data_file.h"
 #include "core/number_format.h"
 
 namespace qv {
@@ -226,7 +229,10 @@ std::string datesList(const std::vector<CalendarDate>& dates) {
 
 }  // namespace
 
-std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s) {
+namespace {
+
+// The general way: the days' YYMMDD numbers placed as a file's would be.
+std::optional<Misread> firstMisreadPlacing(const std::vector<ImportedDay>& days, bool in2000s) {
   std::vector<WrittenDate> written;
   written.reserve(days.size());
   for (const ImportedDay& d : days) written.push_back(writtenDateOfNumber(dateNumber(d.date, false)));
@@ -238,17 +244,98 @@ std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, 
   return std::nullopt;
 }
 
-std::string missingWeekdaysNote(std::span<const CalendarDate> dates) {
+int yymmdd(const CalendarDate& d) { return d.year % 100 * 10000 + d.month * 100 + d.day; }
+
+}  // namespace
+
+std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, bool in2000s) {
+  // Rising days of 1900-2099, as import gives them, number YYMMDD rising in
+  // each century, so the numbers can fall only where the 2000s begin: the
+  // century rule reads them back from where the first of the 2000s (k) is,
+  // without placing each one.
+  const size_t n = days.size();
+  for (size_t i = 0; i < n; ++i) {
+    const CalendarDate& d = days[i].date;
+    if (d.year < kFirstYear || d.year > kLastYear || (i > 0 && !(days[i - 1].date < d))) return firstMisreadPlacing(days, in2000s);
+  }
+  if (n == 0) return std::nullopt;
+  const size_t k = static_cast<size_t>(
+      std::partition_point(days.begin(), days.end(), [](const ImportedDay& d) { return d.date.year < 2000; }) - days.begin());
+  // Day i as the numbers of `century` read it.
+  const auto readAs = [&](size_t i, int century) {
+    const CalendarDate& d = days[i].date;
+    return Misread{i, realDate(century + d.year % 100, d.month, d.day)};
+  };
+  if (k == n) return in2000s ? std::optional<Misread>(readAs(0, 2000)) : std::nullopt;  // all of the 1900s
+  if (k == 0) return in2000s ? std::nullopt : std::optional<Misread>(readAs(0, 1900));  // all of the 2000s
+  // Both: --in-2000s takes every number as the 2000s, with a fall or
+  // without; otherwise a fall at k is the turn, and numbers that rise on
+  // past it are all taken as the 1900s.
+  if (in2000s) return readAs(0, 2000);
+  return yymmdd(days[k].date) < yymmdd(days[k - 1].date) ? std::nullopt : std::optional<Misread>(readAs(k, 1900));
+}
+
+FileBytes encodeImportedDays(std::span<const ImportedDay> days) {
+  FileBytes out = FileBytes::withRoom(days.size() * kDayLinesMax + kDayLinesRoom);
+  char* const start = out.room();
+  char* at = start;
+  for (const ImportedDay& d : days) {
+    // A date number is a whole number of at most seven digits: formatNumber
+    // writes its digits between blanks.
+    const float date = d.row.date;
+    if (date >= 1.0f && date < 1e7f && date == static_cast<float>(static_cast<uint32_t>(date))) {
+      char digits[8];
+      char* first = digits + sizeof digits;
+      for (auto v = static_cast<uint32_t>(date); v != 0; v /= 10) *--first = static_cast<char>('0' + v % 10);
+      *at++ = ' ';
+      const auto length = static_cast<size_t>(digits + sizeof digits - first);
+      std::memcpy(at, first, length);
+      at += length;
+      *at++ = ' ';
+    } else {
+      at += formatNumberInto(at, date);
+    }
+    *at++ = '\r';
+    *at++ = '\n';
+    const float values[5] = {d.row.high, d.row.low, d.row.close, d.row.advances, d.row.declines};
+    for (size_t f = 0; f < 5; ++f) {
+      if (const size_t length = d.textLength[f]; length != 0 && d.texts != nullptr) {
+        // formatNumber's text is valueText's after its sign position.
+        const char* text = d.texts + d.textAt[f];
+        if (text[0] != '-') *at++ = ' ';
+        std::memcpy(at, text, length);
+        at += length;
+        *at++ = ' ';
+      } else {
+        at += formatNumberInto(at, values[f]);
+      }
+      *at++ = '\r';
+      *at++ = '\n';
+    }
+  }
+  *at++ = kEndOfDataMark;
+  out.keep(static_cast<size_t>(at - start));
+  return out;
+}
+
+namespace {
+
+// `date(i)`: the date of neighbour i of n.
+template <class DateAt>
+std::string missingWeekdaysNoteOf(size_t n, DateAt date) {
   constexpr int kLongerThan = 4;
   constexpr size_t kListedGaps = 5;
   std::string list;
   size_t count = 0;
-  for (size_t i = 1; i < dates.size(); ++i) {
-    const int missing = weekdaysBetween(dates[i - 1], dates[i]);
+  for (size_t i = 1; i < n; ++i) {
+    // Neighbours in one month at most five days apart leave at most four weekdays between them.
+    if (date(i).year == date(i - 1).year && date(i).month == date(i - 1).month && date(i).day - date(i - 1).day <= 5)
+      continue;
+    const int missing = weekdaysBetween(date(i - 1), date(i));
     if (missing <= kLongerThan) continue;
     if (count++ >= kListedGaps) continue;
     // The first and the last weekday without a day.
-    CalendarDate first = addDays(dates[i - 1], 1), last = addDays(dates[i], -1);
+    CalendarDate first = addDays(date(i - 1), 1), last = addDays(date(i), -1);
     while (weekdaysBetween(addDays(first, -1), addDays(first, 1)) == 0) first = addDays(first, 1);
     while (weekdaysBetween(addDays(last, -1), addDays(last, 1)) == 0) last = addDays(last, -1);
     list += (list.empty() ? "" : ", ") + isoText(first) + " .. " + isoText(last) + " (" + std::to_string(missing) + ")";
@@ -257,6 +344,16 @@ std::string missingWeekdaysNote(std::span<const CalendarDate> dates) {
   if (count > kListedGaps) list += " and " + std::to_string(count - kListedGaps) + " more";
   return std::string(count == 1 ? "a stretch" : std::to_string(count) + " stretches") +
          " of more than 4 weekdays without a day (longer than holidays): " + list;
+}
+
+}  // namespace
+
+std::string missingWeekdaysNote(std::span<const CalendarDate> dates) {
+  return missingWeekdaysNoteOf(dates.size(), [&](size_t i) -> const CalendarDate& { return dates[i]; });
+}
+
+std::string missingWeekdaysNote(std::span<const ImportedDay> days) {
+  return missingWeekdaysNoteOf(days.size(), [&](size_t i) -> const CalendarDate& { return days[i].date; });
 }
 
 std::string yymmddAcrossCenturiesNote() {
@@ -294,6 +391,9 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
   // With --no-breadth a breadth column the file has is still read.
   ReadFile prices = readFile(bytes, po, {true, true, true, true, breadthNeeded, breadthNeeded},
                              {true, true, true, true, ownBreadth, ownBreadth}, plainRows);
+  // Cells of a text read as UTF-8 are gone with it: their values are formatted.
+  if (text)
+    for (ImportedDay& d : prices.days) d.texts = nullptr;
   for (std::string& n : prices.notes) out.notes.push_back({0, std::move(n)});
   out.repeatedLines = std::move(prices.repeated);
   const CsvTable& pt = prices.table;
@@ -303,12 +403,8 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
   if (o.stretch.any()) std::erase_if(out.days, [&](const ImportedDay& d) { return !o.stretch.holds(d.date); });
   if (out.days.empty())
     throw CsvError(0, 0, {}, "no day " + o.stretch.text() + ": the file runs from " + isoText(firstDay) + " to " + isoText(lastDay));
-  {
-    std::vector<CalendarDate> dates;
-    dates.reserve(out.days.size());
-    for (const ImportedDay& d : out.days) dates.push_back(d.date);
-    if (std::string gaps = missingWeekdaysNote(dates); !gaps.empty()) out.notes.push_back({0, std::move(gaps)});
-  }
+  if (std::string gaps = missingWeekdaysNote(std::span<const ImportedDay>(out.days)); !gaps.empty())
+    out.notes.push_back({0, std::move(gaps)});
   // The days as stored, where they were read.
   for (ImportedDay& d : out.days) {
     const DayRow& v = d.row;
@@ -361,6 +457,8 @@ CsvImport importCsvReading(std::string_view bytes, const CsvImportOptions& o, st
         continue;
       }
       d.breadthLine = it->second->line;
+      d.dropText(kAdvances);
+      d.dropText(kDeclines);
       d.row = storedDay(d.row.date, d.row.high, d.row.low, d.row.close, it->second->row.advances,
                         it->second->row.declines);
       byDate.erase(it);

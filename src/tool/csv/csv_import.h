@@ -4,6 +4,8 @@
 // turned round), breadth taken from a file of its own where asked,
 // implausible rows reported. Pure: bytes in, days and messages out.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "core/day_table.h"
+#include "platform/files/file_bytes.h"
 #include "tool/csv/csv_table.h"
 #include "tool/csv/day_stretch.h"
 #include "tool/csv/trading_date.h"
@@ -36,6 +39,16 @@ struct ImportedDay {
   DayRow row;            // date number as options.century asks, derived fields filled in
   int line = 0;          // its line in the CSV file
   int breadthLine = 0;   // its line in the breadth file, 0 without one
+  // Where a value (high, low, close, advances, declines) was read from a
+  // cell that is valueText's own text for it, the cell, so the data file
+  // copies it rather than formatting the value again: its offset from
+  // `texts` and its length, 0 for a value without one. `texts` points into
+  // the bytes given to importCsv; the cells are kept only while the value
+  // is the one read from them.
+  const char* texts = nullptr;
+  std::array<uint8_t, 5> textAt{};
+  std::array<uint8_t, 5> textLength{};
+  void dropText(Field f) { textLength[static_cast<size_t>(f) - 1] = 0; }
 };
 
 // The stored field `f` of a row (kDate: its date number).
@@ -74,6 +87,11 @@ CsvImport importCsv(std::string_view bytes, const CsvImportOptions& options,
 CsvImport importCsvThroughTable(std::string_view bytes, const CsvImportOptions& options,
                                 std::optional<std::string_view> breadth = std::nullopt);
 
+// The bytes of the data file of these days, as encodeDataFileBytes writes
+// them from their rows: the values that have a cell's text copied from it,
+// so the bytes given to importCsv must still be there.
+FileBytes encodeImportedDays(std::span<const ImportedDay> days);
+
 // The first of the dates (oldest first) that, numbered YYMMDD, would not
 // read back as itself by the century rule (with `in2000s` as given); nullopt
 // when every one does.
@@ -87,6 +105,8 @@ std::optional<Misread> firstMisreadYymmdd(const std::vector<ImportedDay>& days, 
 // neighbours of `dates` (oldest first), each by its first and last weekday;
 // empty when there is none.
 std::string missingWeekdaysNote(std::span<const CalendarDate> dates);
+// The same for the dates of imported days.
+std::string missingWeekdaysNote(std::span<const ImportedDay> days);
 
 // The note for days numbered YYMMDD from the 1900s into the 2000s, whose
 // numbers then no longer rise (991231, then 103).

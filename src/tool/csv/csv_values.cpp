@@ -26,8 +26,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 // [-]digits[.digits] at the start of `t`: `length` is how far it reaches
 // (its digits, point and sign, even where too many of them make it no
 // plain decimal).
-std::optional<float> leadingDecimal(std::string_view t, char point, size_t& length) {
-  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+std::optional<float> leadingDecimal(std::string_view t, char point, size_t& length, bool& ownText) {
+  ownText = false;
+  if (float v = 0.0f; leadingShortDecimal(t, point, length, v, ownText)) return v;
   const size_t n = t.size();
   size_t i = 0;
   const bool negative = n > 0 && t[0] == '-';
@@ -63,14 +66,20 @@ std::optional<float> leadingDecimal(std::string_view t, char point, size_t& leng
 
 std::optional<float> plainDecimal(std::string_view t, char point) {
   size_t length = 0;
-  const std::optional<float> v = leadingDecimal(t, point, length);
+  bool ownText = false;
+  const std::optional<float> v = leadingDecimal(t, point, length, ownText);
   return length == t.size() ? v : std::nullopt;
 }
 
 }  // namespace
 
 std::optional<float> leadingPlainDecimal(std::string_view text, bool decimalComma, size_t& length) {
-  return leadingDecimal(text, decimalComma ? ',' : '.', length);
+  bool ownText = false;
+  return leadingDecimal(text, decimalComma ? ',' : '.', length, ownText);
+}
+
+std::optional<float> leadingPlainDecimal(std::string_view text, bool decimalComma, size_t& length, bool& ownText) {
+  return leadingDecimal(text, decimalComma ? ',' : '.', length, ownText);
 }
 
 namespace {
@@ -138,6 +147,20 @@ std::optional<float> parseCsvNumber(std::string_view t, bool decimalComma) {
   // the float from_chars would give.
   if (const std::optional<float> plain = plainDecimal(t, decimalComma ? ',' : '.')) return plain;
   return groupedNumber(t, decimalComma);
+}
+
+bool isValueTextOfItself(std::string_view t) {
+  const bool negative = !t.empty() && t[0] == '-';
+  const std::string_view q = t.substr(negative ? 1 : 0);
+  if (q.empty() || q.size() > 8) return false;
+  size_t points = 0;
+  for (const char c : q) {
+    if (c == '.') ++points;
+    else if (!isDigit(c)) return false;
+  }
+  if (points > 1 || (points == 0 && q.size() > 7)) return false;
+  if (points == 1 && (q.back() == '0' || q.back() == '.' || q.starts_with(".000"))) return false;
+  return !(q[0] == '0' && (q.size() > 1 || negative));
 }
 
 bool looksLikeDecimalComma(std::string_view t) {

@@ -5,9 +5,11 @@
 // general reading might see it otherwise.
 #include "tool/csv/plain_csv.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "platform/files/file_bytes.h"
 #include "tool/csv/csv_records.h"
 #include "tool/csv/csv_values.h"
 
@@ -32,16 +34,16 @@ struct ByteKinds {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A YYYY-MM-DD cell read as writtenDateOfText reads it (a calendar date
-// when it is a real day of 1900-2099), without its search for separators;
-// false for any other form, left to writtenDateOfText.
-bool isoDate(std::string_view t, WrittenDate& w) {
-  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+// A YYYY-MM-DD cell read as writtenDateOfText reads it, without its search
+// for separators: the day it names when that is a real day of 1900-2099
+// (which writtenDateOfText gives as a calendar date); nullopt for any
+// other, and for any other form, left to writtenDateOfText.
+std::optional<CalendarDate> isoDate(std::string_view t) {
+  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
   for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (!isDigit(t[i])) return false;
+    if (!isDigit(t[i])) return std::nullopt;
   const auto two = [&](size_t i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); };
-  w = writtenDateOf(realDate(two(0) * 100 + two(2), two(5), two(8)));
-  return true;
+  return realDate(two(0) * 100 + two(2), two(5), two(8));
 }
 
 // A cell the general reading would trim (blanks around it) or call empty.
@@ -74,6 +76,7 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
 
   std::vector<ImportedDay> days;
   days.reserve(bytes.size() / 32 + 1);
+  preferHugePages(days.data(), days.capacity() * sizeof(ImportedDay));
   int line = columns.linesBefore;
   size_t pos = 0;
   while (pos < bytes.size()) {
@@ -86,7 +89,8 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
     if (length > kMaxCsvLineBytes) return std::nullopt;
     if (length == 0) continue;  // an empty line, skipped as the general reading skips it
 
-    ImportedDay day;
+    // Read in its place: a row the one pass cannot take ends it, days and all.
+    ImportedDay& day = days.emplace_back();
     day.line = line;
     const auto* u = reinterpret_cast<const unsigned char*>(text);
     // Whether a cell ends at `at`: at a separator or the line's end.
@@ -100,16 +104,25 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
       bool read = false;
       if (f > kDate && numbersInPlace) {
         size_t used = 0;
-        const std::optional<float> v = leadingPlainDecimal(std::string_view(text + i, length - i), decimalComma, used);
+        bool ownText = false;
+        const std::string_view rest(text + i, length - i);
+        float quick = 0.0f;
+        const std::optional<float> v = leadingShortDecimal(rest, decimalComma ? ',' : '.', used, quick, ownText)
+                                           ? std::optional<float>(quick)
+                                           : leadingPlainDecimal(rest, decimalComma, used, ownText);
         if (v && endsAt(i + used)) {
           storedField(day.row, static_cast<Field>(f)) = *v;
+          if (ownText && i <= UINT8_MAX) {
+            day.texts = text;
+            day.textAt[static_cast<size_t>(f) - 1] = static_cast<uint8_t>(i);
+            day.textLength[static_cast<size_t>(f) - 1] = static_cast<uint8_t>(used);
+          }
           i += used;
           read = true;
         }
       } else if (f == kDate && i + 10 <= length && endsAt(i + 10)) {
-        WrittenDate w;
-        if (isoDate(std::string_view(text + i, 10), w) && w.kind == WrittenDate::Kind::Calendar) {
-          day.date = w.date;
+        if (const std::optional<CalendarDate> date = isoDate(std::string_view(text + i, 10))) {
+          day.date = *date;
           i += 10;
           read = true;
         }
@@ -141,8 +154,7 @@ std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns,
     }
     ++column;
     if (column < columns.width) return std::nullopt;
-    if (!days.empty() && !(days.back().date < day.date)) return std::nullopt;
-    days.push_back(day);
+    if (days.size() > 1 && !(days[days.size() - 2].date < day.date)) return std::nullopt;
   }
   if (days.empty()) return std::nullopt;
   return days;

@@ -18,7 +18,8 @@ namespace qv {
 // common shape and the dates rise; nullopt as soon as one is not, or when
 // there is no row. Each day has its date, its line and, in its row, the
 // values read (0 for the others; the date number and the derived fields
-// are the caller's). Without --date-format only: its forms are the general
+// are the caller's) with the cells that are valueText's own texts for them
+// (ImportedDay::texts). Without --date-format only: its forms are the general
 // reading's.
 std::optional<std::vector<ImportedDay>> readPlainRows(const CsvColumns& columns, std::array<bool, kFieldCount> values,
                                                       bool decimalComma);

@@ -161,7 +161,7 @@ void importCommand(const ImportRequest& r, const ToolReport& report) {
     CsvImport imported = csvDays(r.in, bytes, r.breadth, breadthInput(r.breadth), r.csv, report);
     warnOfZeroBreadth(imported, r.in, report);
     keepCenturyWhereNeeded(imported, r, report);
-    out = encodeDataFileBytes(imported.days, [](const ImportedDay& d) -> const DayRow& { return d.row; });
+    out = encodeImportedDays(imported.days);
     days = imported.days.size();
     repeated = repeatedText(imported.repeatedLines);
     first = imported.days.front().date;

@@ -15,9 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_file.h"
+#include "core/number_format.h"
 #include "tool/csv/csv_error.h"
 #include "tool/csv/csv_records.h"
 #include "tool/csv/csv_values.h"
+#include "tool/csv/date_placement.h"
 
 namespace qv {
 namespace {
@@ -321,8 +324,142 @@ TEST(CsvValues, PlainDecimalsReadAsFromCharsReadsThem) {
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), expected);
     ASSERT_TRUE(ec == std::errc() && end == t.data() + t.size()) << t;
     EXPECT_EQ(parseCsvNumber(t, false), expected) << t;
+    // A text told to be valueText's own for its value is exactly that, and
+    // every one that is gets told so but below .001, where not all are.
+    size_t length = 0;
+    bool ownText = false;
+    if (const std::optional<float> plain = leadingPlainDecimal(t, false, length, ownText)) {
+      ASSERT_EQ(*plain, expected) << t;
+      ASSERT_EQ(length, t.size()) << t;
+    }
+    if (ownText) {
+      ASSERT_EQ(valueText(expected), t);
+    } else if (valueText(expected) == t) {
+      ASSERT_LT(std::fabs(expected), 0.001f) << t;
+    }
+    EXPECT_EQ(isValueTextOfItself(t), ownText) << t;
     std::replace(t.begin(), t.end(), '.', ',');
     EXPECT_EQ(parseCsvNumber(t, true), expected) << t;
+    // With a decimal comma, only a text without one is the data file's own.
+    if (leadingPlainDecimal(t, true, length, ownText) && ownText) {
+      ASSERT_EQ(t.find(','), std::string::npos) << t;
+    }
+  }
+}
+
+// The data file's texts as import writes them, copied from the cells where
+// they are valueText's own, against every value formatted the general way:
+// over generated cells of every form the reader takes, in a plain download,
+// the same as UTF-16 text, and with the breadth from a file of its own.
+TEST(CsvImport, DataFileTextsAreTheGeneralWaysTexts) {
+  std::mt19937 random(20270105);
+  auto cell = [&] {
+    switch (random() % 8) {
+      case 0: return valueText(static_cast<float>(random() % 100000000) / std::pow(10.0f, static_cast<float>(random() % 9)));
+      case 1: return std::to_string(random() % 10000000);
+      case 2: return std::string(random() % 2 == 0 ? "-" : "") + "0" + std::to_string(random() % 1000) + ".50";
+      case 3: return std::string("1,") + std::to_string(100 + random() % 900) + "." + std::to_string(random() % 100);
+      case 4: return std::to_string(random() % 1000) + "e" + std::to_string(random() % 4);
+      case 5: return std::string(random() % 2 == 0 ? "-." : ".") + std::string(random() % 4, '0') + std::to_string(1 + random() % 99);
+      default: {
+        std::string t = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 9);
+        const int point = static_cast<int>(random() % (digits + 1)) - 1;
+        for (int k = 0; k < digits; ++k) {
+          if (k == point) t += '.';
+          t += static_cast<char>('0' + random() % 10);
+        }
+        return t;
+      }
+    }
+  };
+  // Semicolons between the cells, so that a comma groups digits.
+  std::string prices = "Date;Open;High;Low;Close;Volume;Advances;Declines\n";
+  std::string breadth = "Date;Advances;Declines\n";
+  CalendarDate d{1990, 1, 1};
+  for (int day = 0; day < 20000; ++day, d = addDays(d, 1)) {
+    const std::string date = isoText(d);
+    const std::string a = cell(), b = cell();
+    prices += date + ";" + cell() + ";" + cell() + ";" + cell() + ";" + cell() + ";1234567;" + a + ";" + b + "\n";
+    breadth += date + ";" + b + ";" + a + "\n";
+  }
+  auto general = [](const CsvImport& r) {
+    return encodeDataFileBytes(r.days, [](const ImportedDay& day) -> const DayRow& { return day.row; }).take();
+  };
+  // Where two files first differ, the lines around it; empty when they are the same.
+  auto difference = [](const std::string& a, const std::string& b) {
+    const size_t at = static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    if (at == a.size() && a.size() == b.size()) return std::string();
+    const size_t from = at < 40 ? 0 : at - 40;
+    return "at byte " + std::to_string(at) + ": [" + a.substr(from, 80) + "] where the general way writes [" + b.substr(from, 80) + "]";
+  };
+  const CsvImport plain = importCsv(prices, {});
+  ASSERT_EQ(plain.days.size(), 20000u);
+  EXPECT_TRUE(std::any_of(plain.days.begin(), plain.days.end(), [](const ImportedDay& day) { return day.textLength[0] != 0; }));
+  EXPECT_EQ(difference(encodeImportedDays(plain.days).take(), general(plain)), "");
+
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : prices) utf16 += std::string{c, '\0'};
+  const CsvImport wide = importCsv(utf16, {});
+  EXPECT_EQ(difference(encodeImportedDays(wide.days).take(), general(plain)), "");
+
+  const CsvImport joined = importCsv(prices, {}, breadth);
+  EXPECT_EQ(difference(encodeImportedDays(joined.days).take(), general(joined)), "");
+  EXPECT_NE(difference(general(joined), general(plain)), "");
+}
+
+// Whether the days' YYMMDD numbers read back as themselves, told from where
+// the 2000s begin, against the numbers placed as a file's are.
+TEST(CsvImport, MisreadYymmddDatesAreFoundAsPlacingFindsThem) {
+  auto placing = [](const std::vector<ImportedDay>& days, bool in2000s) -> std::optional<Misread> {
+    std::vector<WrittenDate> written;
+    for (const ImportedDay& d : days) written.push_back(writtenDateOfNumber(dateNumber(d.date, false)));
+    const DatePlacement p = placeDates(written, in2000s);
+    for (size_t i = 0; i < days.size(); ++i)
+      if (!p.dates[i] || *p.dates[i] != days[i].date) return Misread{i, p.dates[i]};
+    return std::nullopt;
+  };
+  auto daysOf = [](std::vector<CalendarDate> dates) {
+    std::vector<ImportedDay> days(dates.size());
+    for (size_t i = 0; i < dates.size(); ++i) days[i].date = dates[i];
+    return days;
+  };
+  const std::vector<std::vector<ImportedDay>> histories = {
+      daysOf({{1900, 1, 1}, {1900, 1, 2}, {1986, 1, 10}}),
+      daysOf({{1999, 12, 31}, {2000, 1, 3}, {2000, 2, 29}}),
+      daysOf({{2000, 1, 3}, {2000, 2, 29}, {2099, 12, 31}}),
+      daysOf({{1950, 1, 3}, {2060, 1, 4}}),          // rises on past the turn
+      daysOf({{1950, 1, 3}, {2050, 1, 3}}),          // one number twice
+      daysOf({{1996, 2, 29}, {2004, 2, 29}}),
+      daysOf({{1900, 3, 1}, {2000, 2, 29}}),
+      daysOf({{1986, 1, 10}}),
+      daysOf({{2024, 2, 29}}),
+      daysOf({{1986, 1, 13}, {1986, 1, 10}}),        // not rising: placed as they stand
+  };
+  for (const bool in2000s : {false, true})
+    for (size_t h = 0; h < histories.size(); ++h) {
+      const std::optional<Misread> want = placing(histories[h], in2000s), got = firstMisreadYymmdd(histories[h], in2000s);
+      ASSERT_EQ(got.has_value(), want.has_value()) << "history " << h << (in2000s ? " --in-2000s" : "");
+      if (!want) continue;
+      EXPECT_EQ(got->index, want->index) << "history " << h;
+      EXPECT_EQ(got->readAs, want->readAs) << "history " << h;
+    }
+  // Long histories of weekdays starting and ending anywhere in 1900-2099.
+  std::mt19937 random(1986);
+  for (int n = 0; n < 300; ++n) {
+    std::vector<CalendarDate> dates{addDays({1900, 1, 1}, static_cast<int>(random() % 73000))};
+    const size_t length = 1 + random() % 3000;
+    while (dates.size() < length && dates.back() < CalendarDate{2099, 12, 20})
+      dates.push_back(addDays(dates.back(), 1 + static_cast<int>(random() % (random() % 50 == 0 ? 4000 : 4))));
+    const std::vector<ImportedDay> days = daysOf(dates);
+    for (const bool in2000s : {false, true}) {
+      const std::optional<Misread> want = placing(days, in2000s), got = firstMisreadYymmdd(days, in2000s);
+      ASSERT_EQ(got.has_value(), want.has_value()) << isoText(dates.front()) << " .. " << isoText(dates.back());
+      if (want) {
+        EXPECT_EQ(got->index, want->index);
+        EXPECT_EQ(got->readAs, want->readAs);
+      }
+    }
   }
 }
 
