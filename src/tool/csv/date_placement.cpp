@@ -70,6 +70,33 @@ void CenturyRule::addNumber(float number) {
   add(writtenDateOfNumber(number));
 }
 
+void CenturyRule::addNumbers(std::span<const float> numbers) {
+  // The quick path of addNumber with the rule's state held in locals.
+  size_t count = count_;
+  int previous = previousNumber_, left = monthLeft_;
+  for (const float number : numbers) {
+    if (anyTwoDigit_ && number >= 0.0f && number < 1000000.0f) {
+      const int n = static_cast<int>(number);
+      if (const int step = n - previous; static_cast<float>(n) == number && step > 0 && step <= left) {
+        ++count;
+        previous = n;
+        left -= step;
+        continue;
+      }
+    }
+    count_ = count;
+    previousNumber_ = previous;
+    monthLeft_ = left;
+    addNumber(number);
+    count = count_;
+    previous = previousNumber_;
+    left = monthLeft_;
+  }
+  count_ = count;
+  previousNumber_ = previous;
+  monthLeft_ = left;
+}
+
 DatePlacement CenturyRule::finding() const {
   DatePlacement p;
   p.assumedCentury = in2000s_ ? 2000 : 1900;

@@ -47,6 +47,8 @@ class CenturyRule {
   // add(writtenDateOfNumber(number)), the usual six-digit date without
   // building its WrittenDate.
   void addNumber(float number);
+  // addNumber of each, in turn.
+  void addNumbers(std::span<const float> numbers);
   // A date with its century and a six-digit one have been told: six-digit
   // dates are then of the 1900s whatever follows, so later dates change no
   // placement.

@@ -388,7 +388,7 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
     if (byDate)
       for (size_t k = 0; k < p.days; ++k) numbers.push_back(p.dateNumber(k));
     if (readDates) {
-      for (float n : p.dates) everyDate.addNumber(n);
+      everyDate.addNumbers(p.dates);
       ruled += p.dates.size();
       readDates = !everyDate.settled();
     }

@@ -73,10 +73,14 @@ TEST(DatePlacement, TheRuleToldNumbersFindsAsToldDates) {
         byDate.add(writtenDateOfNumber(n));
         EXPECT_EQ(byNumber.settled(), byDate.settled()) << testing::PrintToString(run);
       }
-      const DatePlacement a = byNumber.finding(), b = byDate.finding();
-      EXPECT_EQ(a.centuries, b.centuries) << testing::PrintToString(run);
-      EXPECT_EQ(a.turnIndex, b.turnIndex) << testing::PrintToString(run);
-      EXPECT_EQ(a.doubtfulTurn, b.doubtfulTurn) << testing::PrintToString(run);
+      CenturyRule byNumbers(in2000s);
+      byNumbers.addNumbers(run);
+      for (const CenturyRule* r : {&byNumber, &byNumbers}) {
+        const DatePlacement a = r->finding(), b = byDate.finding();
+        EXPECT_EQ(a.centuries, b.centuries) << testing::PrintToString(run);
+        EXPECT_EQ(a.turnIndex, b.turnIndex) << testing::PrintToString(run);
+        EXPECT_EQ(a.doubtfulTurn, b.doubtfulTurn) << testing::PrintToString(run);
+      }
     }
   }
 }
