@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/answer_parse.h"
-#include "core/byte_words.h"
 #include "core/day_ends.h"
 #include "core/number_format.h"
+#include "core/written_field.h"
 #include "platform/common/program_end.h"
 
 namespace qv {
@@ -76,67 +76,15 @@ size_t readPlainDecimal(std::string_view d, size_t i, float& value) {
   return i;
 }
 
-// Fields as this program writes them - a space, an optional minus, at most
-// seven characters of digits and one point, then a space, comma or carriage
-// return - are read eight bytes at a time: one pass of word operations finds
-// the field's end and its digits without a branch per byte. Anything else
-// goes to readDayField, which reads every form.
-using byte_words::bytesEqual;
-using byte_words::kHighBits;
-using byte_words::kOnes;
-using byte_words::nonDigits;
-
-// Bytes the fast reader may look at from the start of a field.
-constexpr size_t kWrittenFieldSpan = 16;
-
-// Reads the field at d[i] when it has the written form; returns the
-// position after it and its separator, or 0 (nothing read) otherwise. At
-// least kWrittenFieldSpan bytes must follow i.
+// Reads the field at d[i] when it has the written form (readWrittenNumber);
+// returns the position after it and its separator, or 0 (nothing read)
+// otherwise. At least kWrittenFieldSpan bytes must follow i.
 inline size_t readWrittenField(std::string_view d, size_t i, float& value) {
-  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-  const char* p = d.data() + i;
-  if (*p == ' ') ++p;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-  const uint64_t point = bytesEqual(w, '.');
-  const uint64_t stop = nonDigits(w) & ~point;
-  if (stop == 0) return 0;  // eight characters or more
-  const int length = std::countr_zero(stop) >> 3;
-  const char separator = p[length];
-  if (!endsField(separator)) return 0;
-  const uint64_t inField = (uint64_t{1} << (8 * length)) - 1;
-  const uint64_t points = point & inField;
-  if ((points & (points - 1)) != 0) return 0;  // a second point ends the number early
-
-  uint64_t digits = w & inField & (kOnes * 0x0F);
-  int count = length, decimals = 0;
-  if (points != 0) {
-    const int at = std::countr_zero(points) >> 3;
-    const uint64_t before = (uint64_t{1} << (8 * at)) - 1;
-    digits = (digits & before) | ((digits >> 8) & ~before);
-    --count;
-    decimals = count - at;
-  }
-  if (count == 0) return 0;
-  // First digit in the lowest byte: shifted up, the empty bytes are leading
-  // zeros of an eight-digit number, combined in pairs, fours, then eights.
-  digits <<= 8 * (8 - count);
-  digits = digits * 10 + (digits >> 8);
-  digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-           32;
-  // At most seven digits: exact, like the power of ten, so one division
-  // rounds as the general number syntax does.
-  const uint32_t whole = static_cast<uint32_t>(digits);
-  const float v = static_cast<float>(whole) / kPowersOfTen[decimals];
-  value = negative && whole != 0 ? -v : v;
-
+  const char* end = readWrittenNumber(d.data() + i, value);
+  if (end == nullptr) return 0;
   // Most often the separator is a space and the line end follows.
-  const size_t at = static_cast<size_t>(p - d.data()) + static_cast<size_t>(length);
-  if (separator == ' ' && p[length + 1] == '\r' && p[length + 2] == '\n') return at + 3;
+  const size_t at = static_cast<size_t>(end - d.data());
+  if (end[0] == ' ' && end[1] == '\r' && end[2] == '\n') return at + 3;
   return afterSeparator(d, at);
 }
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/written_field.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define QV_VECTOR_SCAN 1
@@ -149,6 +151,8 @@ struct DaySink {
   const LoadProgress* progress = nullptr;
   std::vector<ScanPoint>* points = nullptr;
   std::vector<size_t>* ends = nullptr;
+  std::vector<float>* dates = nullptr;  // counting: each day's first field, where asked for
+  std::vector<size_t> starts;           // where the days of a run start, their dates not yet read
   size_t listFrom = 0;
   size_t told = 0;
 
@@ -164,13 +168,39 @@ struct DaySink {
   }
 };
 
+// The field of d's line from `start`, a line of one field (isWrong), as
+// readDayField reads it. A date as this program writes it - a blank, up to
+// seven digits, a blank - is read a word at a time; any other field the
+// general way.
+[[gnu::always_inline]] inline float lineField(std::string_view d, size_t start) {
+  const char* p = d.data() + start;
+  if (d.size() - start >= kWrittenFieldSpan && p[0] == ' ') {
+    uint64_t w;
+    std::memcpy(&w, p + 1, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const uint64_t stop = byte_words::nonDigits(w);
+    const int length = std::countr_zero(stop) >> 3;  // 8 when every byte is a digit
+    if (length > 0 && length < 8 && (p[1 + length] == ' ' || p[1 + length] == '\r')) {
+      // The digits shifted up are the leading zeros of an eight-digit
+      // number, combined in pairs, fours, then eights.
+      uint64_t digits = (w & (byte_words::kOnes * 0x0F)) << (8 * (8 - length));
+      digits = digits * 10 + (digits >> 8);
+      digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+               32;
+      return static_cast<float>(static_cast<uint32_t>(digits));
+    }
+  }
+  return readFieldAt(d, start);
+}
+
 // Steps over the lines that hold one field (isWrong), from `from` (the start
 // of a run, or a point inside one), counting each in `fields`: readDayField
 // would end each just after its line feed. Stops before the first line of
 // any other form, or where less than a block of data is left; returns the
 // position after the last line stepped over in the whole run.
 using Check = BlockMasks (*)(const char*);
-template <Check check, bool kListing>
+template <Check check, bool kListing, bool kDates = false>
 [[gnu::always_inline]] inline size_t runLines(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
   const size_t start = from.pos;
   size_t lineEnd = from.inRun ? from.runLineEnd : start;
@@ -188,6 +218,13 @@ template <Check check, bool kListing>
   int found = 0;
   size_t batchDay = lines / 6;
   size_t blocks = 0;
+  // Dates: where each day of the run starts is gathered as its end is in
+  // listing, without a branch on how many end in a block; their first lines
+  // are read after the run, those it stepped over.
+  if constexpr (kDates) {
+    sink.starts.clear();
+    if (lines % 6 == 0) sink.starts.push_back(start);
+  }
   for (size_t at = start; d.size() - at >= kBlock + 1; at += kBlock) {
     const BlockMasks m = check(at == start ? firstBlock : d.data() + at);
     uint64_t ends = m.lineFeed;
@@ -196,10 +233,11 @@ template <Check check, bool kListing>
     if (ends != 0) {
       lineEnd = at + kBlock - static_cast<size_t>(std::countl_zero(ends));
       const int count = std::popcount(ends);
-      if constexpr (kListing) {
+      if constexpr (kListing || kDates) {
         found = gatherDayEnds(ends, 5 - static_cast<int>(lines % 6), count, at, batch, found);
         if (found > kBatch - 7) {
-          sink.list(batch, static_cast<size_t>(found), batchDay);
+          if constexpr (kDates) sink.starts.insert(sink.starts.end(), batch, batch + found);
+          else sink.list(batch, static_cast<size_t>(found), batchDay);
           batchDay += static_cast<size_t>(found);
           found = 0;
         }
@@ -220,6 +258,16 @@ template <Check check, bool kListing>
   } else {
     sink.tell(lines);
   }
+  if constexpr (kDates) {
+    sink.starts.insert(sink.starts.end(), batch, batch + found);
+    // A day that starts where the run ends has its first line read the general way.
+    if (!sink.starts.empty() && sink.starts.back() >= lineEnd) sink.starts.pop_back();
+    std::vector<float>& dates = *sink.dates;
+    const size_t had = dates.size();
+    dates.resize(had + sink.starts.size());
+    float* out = dates.data() + had;
+    for (const size_t s : sink.starts) *out++ = lineField(d, s);
+  }
   fields = lines;
   return lineEnd;
 }
@@ -228,37 +276,37 @@ using LineScan = size_t (*)(std::string_view, const ScanPoint&, size_t&, DaySink
 
 // The runs for each way of checking bytes, counting and listing; the widest
 // the processor has is used.
-template <bool kListing>
+template <bool kListing, bool kDates>
 size_t runLinesBytes(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
-  return runLines<checkBytes, kListing>(d, from, fields, sink);
+  return runLines<checkBytes, kListing, kDates>(d, from, fields, sink);
 }
 #ifdef QV_VECTOR_SCAN
-template <bool kListing>
+template <bool kListing, bool kDates>
 size_t runLinesSse2(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
-  return runLines<checkSse2, kListing>(d, from, fields, sink);
+  return runLines<checkSse2, kListing, kDates>(d, from, fields, sink);
 }
-template <bool kListing>
+template <bool kListing, bool kDates>
 QV_AVX2 size_t runLinesAvx2(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
-  return runLines<checkAvx2, kListing>(d, from, fields, sink);
+  return runLines<checkAvx2, kListing, kDates>(d, from, fields, sink);
 }
 #endif
 
-template <bool kListing>
+template <bool kListing, bool kDates = false>
 LineScan lineScan(ByteScan scan) {
 #ifdef QV_VECTOR_SCAN
   if (scan == ByteScan::Widest) {
     __builtin_cpu_init();
     scan = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? ByteScan::Avx2 : ByteScan::Sse2;
   }
-  if (scan == ByteScan::Avx2) return runLinesAvx2<kListing>;
-  if (scan == ByteScan::Sse2) return runLinesSse2<kListing>;
+  if (scan == ByteScan::Avx2) return runLinesAvx2<kListing, kDates>;
+  if (scan == ByteScan::Sse2) return runLinesSse2<kListing, kDates>;
 #endif
-  return runLinesBytes<kListing>;
+  return runLinesBytes<kListing, kDates>;
 }
 
 // Reads the days from `start` to the end of the data: runs of lines of one
 // field, every other byte through readDayField.
-template <bool kListing>
+template <bool kListing, bool kDates = false>
 void scanDays(std::string_view fileBytes, const ScanPoint& start, LineScan runLines, DaySink& sink, DayEnds& out) {
   DataCursor in{std::string_view{}};
   size_t fields = start.fields;
@@ -299,7 +347,11 @@ void scanDays(std::string_view fileBytes, const ScanPoint& start, LineScan runLi
     if (fields > 0 && fields % 6 == 0 && in.ended()) break;
     // The rest of this day the general way, then lines of one field again.
     do {
-      readDayField(in);
+      const bool first = fields % 6 == 0;
+      const float value = readDayField(in);
+      if constexpr (kDates) {
+        if (first) sink.dates->push_back(value);
+      }
       ++fields;
     } while (fields % 6 != 0);
     if constexpr (kListing) {
@@ -317,7 +369,10 @@ void scanDays(std::string_view fileBytes, const ScanPoint& start, LineScan runLi
 
 }  // namespace
 
-DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, size_t listLast, ByteScan scan) {
+namespace {
+
+DayEnds findDayEndsReading(std::string_view fileBytes, const LoadProgress& progress, size_t listLast, ByteScan scan,
+                           std::vector<float>* dates) {
   DayEnds out;
   // Counting: how many days, where the data end, and points to take up the
   // scan again. Every failure shows here.
@@ -325,7 +380,11 @@ DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, si
   DaySink counting;
   counting.progress = &progress;
   counting.points = &points;
-  scanDays<false>(fileBytes, ScanPoint{}, lineScan<false>(scan), counting, out);
+  counting.dates = dates;
+  if (dates != nullptr)
+    scanDays<false, true>(fileBytes, ScanPoint{}, lineScan<false, true>(scan), counting, out);
+  else
+    scanDays<false>(fileBytes, ScanPoint{}, lineScan<false>(scan), counting, out);
 
   // Listing the ends of the last days, from the last point before them.
   out.firstListed = out.dayCount > listLast ? out.dayCount - listLast : 0;
@@ -339,6 +398,17 @@ DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, si
   out.ends.reserve(out.dayCount - out.firstListed);
   scanDays<true>(fileBytes, from, lineScan<true>(scan), listing, out);
   return out;
+}
+
+}  // namespace
+
+DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, size_t listLast, ByteScan scan) {
+  return findDayEndsReading(fileBytes, progress, listLast, scan, nullptr);
+}
+
+DayEnds findDayEndsAndDates(std::string_view fileBytes, std::vector<float>& dates, size_t listLast, ByteScan scan) {
+  dates.clear();
+  return findDayEndsReading(fileBytes, {}, listLast, scan, &dates);
 }
 
 }  // namespace qv

@@ -31,4 +31,11 @@ enum class ByteScan { Widest, Avx2, Sse2, Bytes };
 DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, size_t listLast = SIZE_MAX,
                     ByteScan scan = ByteScan::Widest);
 
+// As findDayEnds, also reading each day's first field (its date) into
+// `dates`, as loading reads it, in the same pass: where a day's first line
+// is one of the lines counted together, it is read there, in the written
+// form a word at a time.
+DayEnds findDayEndsAndDates(std::string_view fileBytes, std::vector<float>& dates, size_t listLast = SIZE_MAX,
+                            ByteScan scan = ByteScan::Widest);
+
 }  // namespace qv

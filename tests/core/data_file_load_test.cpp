@@ -120,6 +120,28 @@ std::string endsFound(const std::string& bytes, ByteScan scan, size_t listLast) 
   }
 }
 
+// Each day's first field read with the count, or the failure.
+std::string datesFound(const std::string& bytes, ByteScan scan) {
+  try {
+    std::vector<float> dates;
+    const DayEnds e = findDayEndsAndDates(bytes, dates, 2, scan);
+    return std::to_string(e.dayCount) + testing::PrintToString(dates);
+  } catch (const ProgramEnd& e) {
+    return e.message;
+  }
+}
+
+std::string datesReadingEveryField(const std::string& bytes) {
+  try {
+    const DataFileDays f = readDataFileDays(bytes);
+    std::vector<float> dates;
+    for (const DayRow& d : f.days) dates.push_back(d.date);
+    return std::to_string(f.days.size()) + testing::PrintToString(dates);
+  } catch (const ProgramEnd& e) {
+    return e.message;
+  }
+}
+
 std::string endsReadingEveryField(const std::string& bytes, size_t listLast) {
   std::vector<int> seen;
   try {
@@ -167,6 +189,10 @@ TEST(LoadDataFile, EqualsReadingEveryField) {
       }
     // All ends, and the last few: listing them takes the scan up again
     // from a point inside the file.
+    // The dates read with the count, a word at a time where written.
+    const std::string wantDates = datesReadingEveryField(bytes);
+    for (ByteScan scan : scans)
+      ASSERT_EQ(datesFound(bytes, scan), wantDates) << static_cast<int>(scan) << testing::PrintToString(bytes.substr(0, 400));
     for (size_t listLast : {SIZE_MAX, size_t{2}, size_t{502}}) {
       const std::string wantEnds = endsReadingEveryField(bytes, listLast);
       for (ByteScan scan : scans)

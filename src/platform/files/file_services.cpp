@@ -241,6 +241,24 @@ bool InputFile::holdsUpTo(std::string_view expected, char stop) {
   }
 }
 
+size_t InputFile::readLast(char* into, size_t count) {
+  struct stat st {};
+  if (::fstat(fd_, &st) < 0) failOn(readErrorMessage(errno), name_, errno);
+  const auto size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+  const size_t from = size > count ? size - count : 0;
+  size_t have = 0;
+  while (have < size - from) {
+    const ssize_t n = ::pread(fd_, into + have, size - from - have, static_cast<off_t>(from + have));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failOn(readErrorMessage(errno), name_, errno);
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  return have;
+}
+
 void InputFile::rewind() {
   if (::lseek(fd_, 0, SEEK_SET) < 0) failOn(readErrorMessage(errno), name_, errno);
 }

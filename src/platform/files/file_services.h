@@ -50,6 +50,9 @@ class InputFile {
   bool holdsUpTo(std::string_view expected, char stop);
   // Back to the file's first byte.
   void rewind();
+  // The file's last bytes, up to `count` of them, into `into`: the number
+  // read. Where the reading stands does not change.
+  size_t readLast(char* into, size_t count);
 
  private:
   InputFile(int fd, std::string name, size_t sizeHint) : fd_(fd), name_(std::move(name)), sizeHint_(sizeHint) {}

@@ -21,14 +21,80 @@ void CenturyRule::add(const WrittenDate& w) {
   centuryForm_ = centuryForm_ || w.centuryDigit;
   if (!isTwoDigit(w)) return;
   // Falls among the six-digit dates, in file order.
-  if (anyTwoDigit_ && w.number() < previous_.number()) {
+  fallTo(w.number(), i);
+}
+
+namespace {
+
+// The days of month m in year 2000 + yy (or 1900 + yy: the same but for 29
+// February of 00, which placing the date checks again).
+int monthDays(int yy, int m) {
+  static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return kDays[m] + (m == 2 && yy % 4 == 0 ? 1 : 0);
+}
+
+}  // namespace
+
+void CenturyRule::fallTo(int number, size_t i) {
+  if (anyTwoDigit_ && number < previousNumber_) {
     if (falls_++ == 0) {
       firstFall_ = i;
-      turnLike_ = previous_.date.year - w.date.year > 50;
+      turnLike_ = previousNumber_ / 10000 - number / 10000 > 50;
     }
   }
   anyTwoDigit_ = true;
-  previous_ = w;
+  previousNumber_ = number;
+  monthLeft_ = monthDays(number / 10000, number / 100 % 100) - number % 100;
+}
+
+void CenturyRule::addNumber(float number) {
+  // Most dates of a long history are whole numbers below 1000000 of a real
+  // month and day; most often a later day of the month of the date before,
+  // which needs no more look (it is real and rises). The rest the general way.
+  if (number >= 0.0f && number < 1000000.0f) {
+    const int n = static_cast<int>(number);
+    if (static_cast<float>(n) == number) {
+      if (const int step = n - previousNumber_; anyTwoDigit_ && step > 0 && step <= monthLeft_) {
+        ++count_;
+        previousNumber_ = n;
+        monthLeft_ -= step;
+        return;
+      }
+      const int yy = n / 10000, month = n / 100 % 100, day = n % 100;
+      if (month >= 1 && month <= 12 && day >= 1 && day <= monthDays(yy, month)) {
+        fallTo(n, count_++);
+        return;
+      }
+    }
+  }
+  add(writtenDateOfNumber(number));
+}
+
+void CenturyRule::addNumbers(std::span<const float> numbers) {
+  // The quick path of addNumber with the rule's state held in locals.
+  size_t count = count_;
+  int previous = previousNumber_, left = monthLeft_;
+  for (const float number : numbers) {
+    if (anyTwoDigit_ && number >= 0.0f && number < 1000000.0f) {
+      const int n = static_cast<int>(number);
+      if (const int step = n - previous; static_cast<float>(n) == number && step > 0 && step <= left) {
+        ++count;
+        previous = n;
+        left -= step;
+        continue;
+      }
+    }
+    count_ = count;
+    previousNumber_ = previous;
+    monthLeft_ = left;
+    addNumber(number);
+    count = count_;
+    previous = previousNumber_;
+    left = monthLeft_;
+  }
+  count_ = count;
+  previousNumber_ = previous;
+  monthLeft_ = left;
 }
 
 DatePlacement CenturyRule::finding() const {

@@ -44,17 +44,30 @@ class CenturyRule {
  public:
   explicit CenturyRule(bool in2000s) : in2000s_(in2000s) {}
   void add(const WrittenDate& w);
+  // add(writtenDateOfNumber(number)), the usual six-digit date without
+  // building its WrittenDate.
+  void addNumber(float number);
+  // addNumber of each, in turn.
+  void addNumbers(std::span<const float> numbers);
+  // A date with its century and a six-digit one have been told: six-digit
+  // dates are then of the 1900s whatever follows, so later dates change no
+  // placement.
+  bool settled() const { return centuryForm_ && anyTwoDigit_; }
   // The placement's findings (its `dates` left empty).
   DatePlacement finding() const;
   static std::optional<CalendarDate> place(const DatePlacement& finding, const WrittenDate& w, size_t index);
 
  private:
+  // A six-digit date, date number i.
+  void fallTo(int number, size_t i);
+
   bool in2000s_;
   size_t count_ = 0;
   bool anyTwoDigit_ = false, centuryForm_ = false;
   size_t falls_ = 0, firstFall_ = 0;
   bool turnLike_ = false;
-  WrittenDate previous_;  // the last six-digit date, once anyTwoDigit_
+  int previousNumber_ = 0;  // the last six-digit date (YYMMDD), once anyTwoDigit_
+  int monthLeft_ = 0;       // the days of its month after it
 };
 
 // Names written date i for the user: "line 12", "day 12".

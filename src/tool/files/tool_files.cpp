@@ -92,6 +92,12 @@ size_t MemoryPieces::read(char* into, size_t count) {
   return n;
 }
 
+size_t MemoryPieces::readLast(char* into, size_t count) {
+  const size_t n = std::min(count, bytes_.size());
+  std::copy_n(bytes_.data() + bytes_.size() - n, n, into);
+  return n;
+}
+
 namespace {
 
 std::optional<InputFile> openNamedInput(const std::string& name) {
@@ -114,6 +120,14 @@ InputPieces::InputPieces(const std::string& name) : name_(name), file_(openNamed
 size_t InputPieces::read(char* into, size_t count) {
   try {
     return file_->readInto(into, count);
+  } catch (const FileError& e) {
+    failOn(name_, reasonOf(e));
+  }
+}
+
+size_t InputPieces::readLast(char* into, size_t count) {
+  try {
+    return file_->readLast(into, count);
   } catch (const FileError& e) {
     failOn(name_, reasonOf(e));
   }

@@ -56,6 +56,8 @@ class PieceSource {
   // Up to `count` more bytes into `into`; fewer only where the bytes end.
   virtual size_t read(char* into, size_t count) = 0;
   virtual void rewind() = 0;
+  // The last bytes, up to `count`, without moving the reading on.
+  virtual size_t readLast(char* into, size_t count) = 0;
 };
 
 // Bytes in memory as a PieceSource, handed out at most `piece` at a time.
@@ -64,6 +66,7 @@ class MemoryPieces : public PieceSource {
   explicit MemoryPieces(std::string_view bytes, size_t piece = SIZE_MAX) : bytes_(bytes), piece_(piece) {}
   size_t read(char* into, size_t count) override;
   void rewind() override { at_ = 0; }
+  size_t readLast(char* into, size_t count) override;
 
  private:
   std::string_view bytes_;
@@ -78,6 +81,7 @@ class InputPieces : public PieceSource {
   explicit InputPieces(const std::string& name);
   size_t read(char* into, size_t count) override;
   void rewind() override;
+  size_t readLast(char* into, size_t count) override;
 
  private:
   std::string name_;

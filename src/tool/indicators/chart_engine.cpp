@@ -339,6 +339,29 @@ FileDates loadDated(Session& s, FileBytes bytes, const DaySelection& sel, const 
 // The days loading keeps: row 0's and the table's.
 constexpr size_t kLoadedDays = static_cast<size_t>(kMaxDays) + 1;
 
+// Whether the file's last day looks dated with its century (CYYMMDD), from
+// its last bytes: then the table's dates need no other day's, and reading
+// every day's date as the days are counted would be time lost. Only a
+// guess at what is quicker: a wrong one costs time, never a result.
+bool lastDateLooksCentury(PieceSource& source) {
+  char tail[256];
+  std::string_view t(tail, source.readLast(tail, sizeof tail));
+  t = t.substr(0, t.find(kEndOfDataMark));
+  // The last day's six lines: its date is the line after the seventh line feed from the end.
+  size_t at = t.size();
+  for (int k = 0; k < 7; ++k) {
+    if (at == 0) return false;
+    at = t.rfind('\n', at - 1);
+    if (at == std::string_view::npos) return false;
+  }
+  std::string_view line = t.substr(at + 1);
+  line = line.substr(0, line.find('\r'));
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return line.size() == 7 && line.front() == '1' &&
+         std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // loadDated and tableDates over a file read in pieces: the days the table
 // takes are kept as they go by, and every day's date is read only where
 // the selection is by date, or the table's dates take their centuries from
@@ -349,6 +372,12 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
   const bool byDate = sel.to || sel.from;
   DayRun run;
   std::vector<float> numbers;  // by day, when the selection is by date
+  // Where the table's six-digit dates may take their centuries from the
+  // whole file, the rule is told every day's date as the days are counted,
+  // until a date with its century settles it.
+  CenturyRule everyDate(false);
+  bool readDates = !byDate && !lastDateLooksCentury(source);
+  size_t ruled = 0;
   // A fault of the file is told before one of the answers. The days kept
   // are in the last piece and the one before it (but where pieces are
   // short or days long: then read again), so the other pieces' day ends
@@ -358,12 +387,17 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
     else if (p.last) run.addLast(p, kLoadedDays);
     if (byDate)
       for (size_t k = 0; k < p.days; ++k) numbers.push_back(p.dateNumber(k));
+    if (readDates) {
+      everyDate.addNumbers(p.dates);
+      ruled += p.dates.size();
+      readDates = !everyDate.settled();
+    }
     if (fileDays != nullptr && p.days > 0) {
       const DataFileDays read = readDataFileDays(p.data);
       fileDays->insert(fileDays->end(), read.days.begin(), read.days.end());
     }
     return true;
-  }, pieceBytes, byDate ? SIZE_MAX : kLoadedDays + 1);
+  }, pieceBytes, byDate ? SIZE_MAX : kLoadedDays + 1, &readDates);
   std::optional<float> window = typedWindow(sel);
   if (run.ends.size() < std::min(total, kLoadedDays)) {
     source.rewind();
@@ -437,6 +471,14 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
     centuryForm = centuryForm || written.back().centuryDigit;
   }
   if (!twoDigit || centuryForm) return placeDates(written, false).dates;
+  // Every day's date was told where the table ends the file, as it does
+  // without a selection by date (or where a date with its century settled
+  // the rule before).
+  if (!byDate && first + count == total && (ruled == total || everyDate.settled())) {
+    const DatePlacement found = everyDate.finding();
+    for (size_t row = 0; row < count; ++row) dates[row] = CenturyRule::place(found, written[row], first + row);
+    return dates;
+  }
   CenturyRule rule(false);
   source.rewind();
   readDayPieces(source, SIZE_MAX, [&rule, first](const DayPiece& p) {

@@ -81,15 +81,20 @@ class Room {
   size_t size_ = 0;
 };
 
-// The ends of the whole days of d, read field by field.
-std::vector<size_t> dayEndsFieldByField(std::string_view d) {
+// The ends of the whole days of d, read field by field, and (where asked
+// for) each day's first field.
+std::vector<size_t> dayEndsFieldByField(std::string_view d, std::vector<float>* dates) {
   DataCursor in{std::string_view{}};
   in.data = d;
   std::vector<size_t> ends;
+  if (dates != nullptr) dates->clear();
   for (size_t fields = 1; !in.ended(); ++fields) {
-    readDayField(in);
+    const float value = readDayField(in);
+    if (dates != nullptr && fields % 6 == 1) dates->push_back(value);
     if (fields % 6 == 0) ends.push_back(in.pos);
   }
+  // A day begun but not ended is not the piece's.
+  if (dates != nullptr) dates->resize(ends.size());
   return ends;
 }
 
@@ -98,17 +103,26 @@ std::vector<size_t> dayEndsFieldByField(std::string_view d) {
 float DayPiece::dateNumber(size_t k) const { return readFieldAt(data, k == 0 ? 0 : ends[k - 1 - firstListed]); }
 
 size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visit, size_t pieceBytes,
-                     size_t listLastAtEnd) {
+                     size_t listLastAtEnd, const bool* readDates) {
   // Two buffers, so that the piece before stays as it was read: the bytes
   // left after a cut (less than a day, mostly) go to the other one.
   Room buffer, before;
   size_t have = 0, beforeLength = 0, day = 0;
   bool ended = false;
   std::vector<size_t> ends;
+  std::vector<float> dates;
+  auto datesWanted = [readDates] { return readDates != nullptr && *readDates; };
+  // Counts the days of a piece as loading does (failing where it fails),
+  // with their dates where they are wanted.
+  auto count = [&](std::string_view piece, size_t last) {
+    if (!datesWanted()) return findDayEnds(piece, {}, last);
+    return findDayEndsAndDates(piece, dates, last);
+  };
   // Hands on buffer[0, length), `days` days whose ends from firstListed on are in `ends`.
   auto tell = [&](size_t length, size_t days, size_t firstListed, bool last) {
     const DayPiece p{std::string_view(buffer.data(), length), day, days, firstListed, ends,
-                     std::string_view(before.data(), beforeLength), last};
+                     std::string_view(before.data(), beforeLength), last,
+                     datesWanted() ? std::span<const float>(dates) : std::span<const float>{}};
     day += days;
     return visit(p);
   };
@@ -128,10 +142,11 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
       // reads the end of a file, failing where it fails.
       if (have == 0 && day > 0) {
         ends.clear();
+        dates.clear();
         tell(0, 0, 0, true);
         return day;
       }
-      DayEnds found = findDayEnds(bytes, {}, listLastAtEnd);
+      DayEnds found = count(bytes, listLastAtEnd);
       ends = std::move(found.ends);
       tell(have, found.dayCount, found.firstListed, true);
       return day;
@@ -140,7 +155,7 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
     size_t cut = 0, days = 0, firstListed = 0;
     if (const size_t six = sixLineCut(buffer.data(), lineEnd); six != 0) {
       try {
-        DayEnds found = findDayEnds(bytes.substr(0, six), {}, listLast);
+        DayEnds found = count(bytes.substr(0, six), listLast);
         ends = std::move(found.ends);
         cut = six;
         days = found.dayCount;
@@ -150,7 +165,7 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
       }
     }
     if (cut == 0 && lineEnd != 0) {
-      const std::vector<size_t> all = dayEndsFieldByField(bytes.substr(0, lineEnd));
+      const std::vector<size_t> all = dayEndsFieldByField(bytes.substr(0, lineEnd), datesWanted() ? &dates : nullptr);
       if (!all.empty()) {
         cut = all.back();
         days = all.size();
@@ -201,7 +216,7 @@ void DayRun::addLast(const DayPiece& p, size_t keep) {
   if (p.days < keep && !p.before.empty()) {
     // The piece before lists no ends: found again, for its last days.
     const DayEnds found = findDayEnds(p.before, {}, keep - p.days + 1);
-    DayPiece previous{p.before, p.firstDay - found.dayCount, found.dayCount, found.firstListed, found.ends, {}, false};
+    DayPiece previous{p.before, p.firstDay - found.dayCount, found.dayCount, found.firstListed, found.ends, {}, false, {}};
     add(previous, keep);
   }
   add(p, keep);

@@ -47,6 +47,44 @@ TEST(DatePlacement, CenturiesFromTheOrder) {
   }
 }
 
+// Told date numbers, the rule finds what it finds told their written
+// dates: across month ends, leap days, numbers that are no date, and falls.
+TEST(DatePlacement, TheRuleToldNumbersFindsAsToldDates) {
+  const std::vector<std::vector<float>> runs = {
+      {990129, 990130, 990131, 990201, 990202},
+      {990130, 990131, 990132, 990131},          // the 32nd is no day, so nothing falls
+      {990227, 990228, 990229, 990228},          // 29 February of 99 is none
+      {960227, 960228, 960229, 960230, 960229},  // a leap year, then no day
+      {991230, 991231, 228, 229, 301},           // 29 February 2000 after the turn
+      {991231, 100, 101, 102},                   // day 0 is none
+      {980101, 980101.5f, -980102, 980103, 2000000, 980104, 1e9f},
+      {981231, 990101, 990100, 990102, 990112},
+      {860110, 860113, 850101, 850102},          // a fall of a year
+      {991231, 103, 102, 104},                   // two falls
+      {500103, 1000103, 1010102, 500104},        // with its century
+      {1000103, 500103, 500102},
+      {1999999, 990101, 990102},                 // seven digits, no date
+  };
+  for (bool in2000s : {false, true}) {
+    for (const std::vector<float>& run : runs) {
+      CenturyRule byNumber(in2000s), byDate(in2000s);
+      for (float n : run) {
+        byNumber.addNumber(n);
+        byDate.add(writtenDateOfNumber(n));
+        EXPECT_EQ(byNumber.settled(), byDate.settled()) << testing::PrintToString(run);
+      }
+      CenturyRule byNumbers(in2000s);
+      byNumbers.addNumbers(run);
+      for (const CenturyRule* r : {&byNumber, &byNumbers}) {
+        const DatePlacement a = r->finding(), b = byDate.finding();
+        EXPECT_EQ(a.centuries, b.centuries) << testing::PrintToString(run);
+        EXPECT_EQ(a.turnIndex, b.turnIndex) << testing::PrintToString(run);
+        EXPECT_EQ(a.doubtfulTurn, b.doubtfulTurn) << testing::PrintToString(run);
+      }
+    }
+  }
+}
+
 TEST(DatePlacement, SaysWhereItInferred) {
   auto where = [](size_t i) { return "day " + std::to_string(i + 1); };
   const std::vector<WrittenDate> turn = numbers({991231, 103});

@@ -162,7 +162,9 @@ std::string withLine(std::string file, size_t n, const std::string& text) {
 // dates, notes and faults. Days far back count as the workstation counts
 // them (a line of two fields moves every later day), and their dates are
 // placed as export places them: a damaged date far back is a fall of the
-// six-digit dates, as it is for export.
+// six-digit dates, as it is for export. Dates read as the days are counted
+// (a word at a time where written) are those of the general reading, in
+// whatever form the file holds them.
 TEST(ChartEngineDates, APieceAtATimeReadsAsTheWholeFile) {
   const std::string turning = dailyFile(1997, 1, 1, 2000, false);
   const std::string centuries = dailyFile(1997, 1, 1, 2000, true);
@@ -196,6 +198,13 @@ TEST(ChartEngineDates, APieceAtATimeReadsAsTheWholeFile) {
       {"the last field without its line end", written.substr(0, written.size() - 3) + "\x1A"},
       {"an unreadable date far back", withLine(turning, 6 * 40, " 97O2 ")},
       {"a damaged date far back that falls", withLine(turning, 6 * 40, " 960101x ")},
+      {"a date of seven digits, a leading zero, far back", withLine(turning, 6 * 40, " 0960101 ")},
+      {"a date with a point far back", withLine(turning, 6 * 40, " 970210.0 ")},
+      {"a date holding a NUL byte far back", withLine(turning, 6 * 40, std::string(" 9702\0""10 ", 9))},
+      {"a date without its blanks far back", withLine(turning, 6 * 40, "960101")},
+      {"the first date with its century, the others six-digit", dailyFile(1997, 1, 1, 2000, false, {{0, 1970101.0f}})},
+      {"the last date seven digits but no date", withLine(turning, 6 * 1999, " 1999999 ")},
+      {"the last date with its century, the others six-digit", withLine(turning, 6 * 1999, " 1021212 ")},
       {"a line of two fields far back", withLine(turning, 6 * 40 + 2, " 5,5 ")},
       {"a line of two fields, a line missing after it",
        withoutLine(withLine(turning, 6 * 40 + 2, " 5,5 "), 6 * 900 + 3)},
