@@ -369,7 +369,8 @@ std::optional<HistoryOutput> exportDatedFile(std::string_view fileBytes, bool in
       writeIsoDateInto(line, dateOf(full));
       line += lineLengths[day];
     }
-    if (falls > 0) out.warnings.push_back(fallsWarning(firstFall, dateOf(fullNumber(numbers[firstFall], firstFall)), falls));
+    if (falls > 0)
+      out.warnings.push_back(fallsWarning(firstFall, dateOf(fullNumber(numbers[firstFall], firstFall)), falls));
     out.days = numbers.size();
     out.first = dateOf(fullNumber(numbers.front(), 0));
     out.last = dateOf(fullNumber(numbers.back(), numbers.size() - 1));

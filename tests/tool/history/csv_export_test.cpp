@@ -209,8 +209,9 @@ TEST(CsvExport, DatesPlacedFromTheFileAreTheGeneralWaysDates) {
       const std::string what = std::string(c.what) + (in2000s ? ", --in-2000s" : "");
       const HistoryOutput general = exportCsv(readHistory(file, in2000s), {});
       // Copied exactly where every day has its date.
-      const bool allPlaced = std::none_of(general.warnings.begin(), general.warnings.end(),
-                                          [](const std::string& w) { return w.find("is no date") != std::string::npos; });
+      const bool allPlaced = std::none_of(general.warnings.begin(), general.warnings.end(), [](const std::string& w) {
+        return w.find("is no date") != std::string::npos;
+      });
       const std::optional<HistoryOutput> dated = exportDatedFile(file, in2000s, {});
       EXPECT_EQ(dated.has_value(), allPlaced) << what;
       if (dated) expectSameOutput(*dated, general, what);
