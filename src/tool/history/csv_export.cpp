@@ -22,6 +22,12 @@ struct Chosen {
   std::vector<std::string> notes, warnings;
 };
 
+std::string fallsWarning(size_t first, const CalendarDate& date, size_t falls) {
+  return "the dates do not rise at " + dayName(first) + " (" + isoText(date) + ")" +
+         (falls > 1 ? " and " + std::to_string(falls - 1) + " more days" : std::string()) +
+         "; they are written in the file's order";
+}
+
 // `numberText` gives the date number of a day that has no date, as the file holds it.
 Chosen choose(const DatePlacement& p, std::span<const WrittenDate> written,
               const std::function<std::string(size_t)>& numberText, const DayStretch& s) {
@@ -48,10 +54,7 @@ Chosen choose(const DatePlacement& p, std::span<const WrittenDate> written,
       if (previous != nullptr && !(**previous < *p.dates[i]) && falls++ == 0) first = i;
       previous = &p.dates[i];
     }
-    if (falls > 0)
-      c.warnings.push_back("the dates do not rise at " + dayName(first) + " (" + isoText(*p.dates[first]) + ")" +
-                           (falls > 1 ? " and " + std::to_string(falls - 1) + " more days" : std::string()) +
-                           "; they are written in the file's order");
+    if (falls > 0) c.warnings.push_back(fallsWarning(first, *p.dates[first], falls));
   }
   for (size_t i = 0; i < size; ++i) {
     if (p.dates[i]) continue;
@@ -222,6 +225,9 @@ size_t writtenTextLength(const char* f, bool digitsOnly) {
   return length + (negative ? 1 : 0);
 }
 
+// No six-digit date seen yet.
+constexpr uint32_t kNoSixDigit = UINT32_MAX;
+
 // The date number of a text of digits.
 uint32_t digitsValue(const char* text, size_t length) {
   uint32_t n = 0;
@@ -246,8 +252,24 @@ std::optional<HistoryOutput> exportDatedFile(std::string_view fileBytes, bool in
   char* const start = text.room();
   char* const roomEnd = start + room - kLongestLine;
   char* at = std::copy(kHeader.begin(), kHeader.end(), start);
-  std::vector<WrittenDate> written;
-  written.reserve(n / kShortestDay + 1);
+  // Each day's date number, kept small (a history of 40,000 days is read
+  // in a few milliseconds, and each fresh page of memory costs a fault).
+  std::vector<uint32_t> numbers;
+  numbers.reserve(n / kShortestDay + 1);
+  CenturyRule rule(in2000s);
+  bool undated = false;
+  uint32_t firstSixDigit = kNoSixDigit;
+  auto noteDate = [&](float value) {
+    const WrittenDate w = writtenDateOfNumber(value);
+    rule.add(w);
+    const uint32_t number = w.kind == WrittenDate::Kind::NotADate ? 0 : static_cast<uint32_t>(value);
+    numbers.push_back(number);
+    if (w.kind == WrittenDate::Kind::NotADate) {
+      undated = true;
+    } else if (w.kind == WrittenDate::Kind::TwoDigitYear) {
+      if (firstSixDigit == kNoSixDigit) firstSixDigit = number;
+    }
+  };
   std::vector<uint8_t> lineLengths;  // of each day's line, where its date is put later
   lineLengths.reserve(n / kShortestDay + 1);
   // The last fields are looked at in a copy with zeros after the data, which
@@ -267,7 +289,7 @@ std::optional<HistoryOutput> exportDatedFile(std::string_view fileBytes, bool in
       }
       if (const size_t length = writtenTextLength(f, field == 0); length != 0) {
         if (field == 0) {
-          written.push_back(writtenDateOfNumber(static_cast<float>(digitsValue(f + 1, length))));
+          noteDate(static_cast<float>(digitsValue(f + 1, length)));
         } else {
           *at = ',';
           std::memcpy(at + 1, f + 1, 16);
@@ -282,7 +304,7 @@ std::optional<HistoryOutput> exportDatedFile(std::string_view fileBytes, bool in
       const float value = readDayField(in);
       i = in.pos;
       if (field == 0) {
-        written.push_back(writtenDateOfNumber(value));
+        noteDate(value);
       } else {
         *at = ',';
         at += 1 + writeValueText(at + 1, value);
@@ -292,8 +314,76 @@ std::optional<HistoryOutput> exportDatedFile(std::string_view fileBytes, bool in
     lineLengths.push_back(static_cast<uint8_t>(at - line));
   }
 
-  const DatePlacement placed = placeDates(written, in2000s);
   // A day without a date has a line of its own length: the general way.
+  if (undated || numbers.empty()) return std::nullopt;
+
+  // The whole file, its century rule's finding one that holds no doubt
+  // (every date with its century, a single turn into the 2000s, or six-digit
+  // dates all of one century and nothing to tell of it): each date is its
+  // number put in its century, placed as the lines are finished, with no
+  // list of dates kept. Anything else is placed the general way.
+  using Centuries = DatePlacement::Centuries;
+  DatePlacement finding = rule.finding();
+  const bool noteless = finding.centuries != Centuries::Assumed || finding.assumedCentury != 1900 ||
+                        firstSixDigit >= 690000;  // from 1969 on
+  if (!stretch.any() && noteless && !finding.doubtfulTurn &&
+      finding.centuries != Centuries::Unordered) {
+    // As YYYYMMDD: a six-digit number's century by the finding, CYYMMDD's by its digit.
+    auto fullNumber = [&finding](uint32_t number, size_t day) -> uint32_t {
+      if (number >= 1000000) return 19000000 + number;
+      const bool in2000s = finding.centuries == Centuries::Turn ? day >= finding.turnIndex
+                                                                 : finding.centuries != Centuries::Known &&
+                                                                       finding.assumedCentury == 2000;
+      return (in2000s ? 20000000 : 19000000) + number;
+    };
+    auto dateOf = [](uint32_t full) {
+      return CalendarDate{static_cast<int>(full / 10000), static_cast<int>(full / 100 % 100),
+                          static_cast<int>(full % 100)};
+    };
+    HistoryOutput out;
+    if (finding.centuries == Centuries::Turn) {
+      // The note names the last six-digit day before the turn and the turn's
+      // own: told from those days alone.
+      size_t before = finding.turnIndex;
+      while (before > 0 && numbers[--before] >= 1000000) {
+      }
+      std::vector<WrittenDate> around;
+      DatePlacement window = finding;
+      window.turnIndex -= before;
+      for (size_t day = before; day <= finding.turnIndex; ++day) {
+        around.push_back(writtenDateOfNumber(static_cast<float>(numbers[day])));
+        window.dates.push_back(dateOf(fullNumber(numbers[day], day)));
+      }
+      if (std::string note = placementNote(window, around, [before](size_t day) { return dayName(before + day); });
+          !note.empty())
+        out.notes.push_back(std::move(note));
+    }
+    size_t falls = 0, firstFall = 0;
+    uint32_t previous = 0;
+    char* line = start + kHeader.size();
+    for (size_t day = 0; day < numbers.size(); ++day) {
+      const uint32_t full = fullNumber(numbers[day], day);
+      if (full == 19000229) return std::nullopt;  // 000229 in the 1900s: no date
+      if (day > 0 && full <= previous && falls++ == 0) firstFall = day;
+      previous = full;
+      writeIsoDateInto(line, dateOf(full));
+      line += lineLengths[day];
+    }
+    if (falls > 0)
+      out.warnings.push_back(fallsWarning(firstFall, dateOf(fullNumber(numbers[firstFall], firstFall)), falls));
+    out.days = numbers.size();
+    out.first = dateOf(fullNumber(numbers.front(), 0));
+    out.last = dateOf(fullNumber(numbers.back(), numbers.size() - 1));
+    text.keep(static_cast<size_t>(line - start));
+    out.bytes = std::move(text);
+    return out;
+  }
+
+  std::vector<WrittenDate> written;
+  written.reserve(numbers.size());
+  for (uint32_t number : numbers) written.push_back(writtenDateOfNumber(static_cast<float>(number)));
+  const DatePlacement placed = placeDates(written, in2000s);
+  // A six-digit date that is none in its century (000229 in 1900): the general way.
   if (std::any_of(placed.dates.begin(), placed.dates.end(), [](const auto& d) { return !d.has_value(); }))
     return std::nullopt;
   // Every day has its date here, so no date number is ever named.

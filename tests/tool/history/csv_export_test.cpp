@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -176,6 +177,47 @@ TEST(CsvExport, DatesThatFallBackWhereTheCenturyIsKnownAreWarnedOf) {
   const HistoryOutput csv = exportCsv(readHistory(file, false), {});
   ASSERT_EQ(csv.warnings.size(), 1u);
   EXPECT_EQ(csv.warnings[0], "the dates do not rise at day 2 (1901-01-04); they are written in the file's order");
+}
+
+TEST(CsvExport, DatesPlacedFromTheFileAreTheGeneralWaysDates) {
+  // Each placement the copying export tells apart: centuries known or
+  // inferred, a turn, falls, and 000229, no date in 1900 but one in 2000.
+  struct Case {
+    const char* what;
+    std::vector<float> numbers;
+  };
+  const Case cases[] = {
+      {"CYYMMDD throughout", {991230, 991231, 1000103, 1000104}},
+      {"CYYMMDD with a fall", {1010103, 10104, 1010105}},
+      {"a turn", {991230, 991231, 103, 104}},
+      {"a turn, then 000229", {991231, 103, 228, 229, 301}},
+      {"000229 before the turn", {228, 229, 301, 991231, 103}},
+      {"000229 among CYYMMDD", {1000228, 229, 1000301}},
+      {"a doubtful turn", {860110, 860113, 850101}},
+      {"falling back twice", {860110, 991231, 103, 860114}},
+      {"a fall among six-digit dates across centuries", {991231, 1000103, 960101}},
+      {"all of one century, from 1969", {690102, 690103, 991231}},
+      {"all of one century, before 1969", {680102, 690103}},
+      {"one day", {229}},
+      {"the same day twice", {1000103, 1000103}},
+  };
+  for (const Case& c : cases) {
+    std::vector<DayRow> rows;
+    for (float n : c.numbers) rows.push_back(storedDay(n, 3.5f, 1, 2, 5, 6));
+    const std::string file = encodeDataFile(rows);
+    for (bool in2000s : {false, true}) {
+      const std::string what = std::string(c.what) + (in2000s ? ", --in-2000s" : "");
+      const HistoryOutput general = exportCsv(readHistory(file, in2000s), {});
+      // Copied exactly where every day has its date.
+      const bool allPlaced = std::none_of(general.warnings.begin(), general.warnings.end(), [](const std::string& w) {
+        return w.find("is no date") != std::string::npos;
+      });
+      const std::optional<HistoryOutput> dated = exportDatedFile(file, in2000s, {});
+      EXPECT_EQ(dated.has_value(), allPlaced) << what;
+      if (dated) expectSameOutput(*dated, general, what);
+      expectSameOutput(exportDataFile(file, in2000s, {}), general, what);
+    }
+  }
 }
 
 TEST(CsvExport, StretchesAsCsvAndAsADataFile) {
