@@ -281,6 +281,25 @@ FileDates slice(const FileDates& all, size_t first, size_t count) {
                    all.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
+// The table's dates as written, and whether they alone give their
+// centuries: none is six-digit, or one carries its century (CYYMMDD).
+struct TableWritten {
+  std::vector<WrittenDate> dates;
+  bool twoDigit = false, centuryForm = false;
+  bool ownYears() const { return !twoDigit || centuryForm; }
+};
+
+TableWritten tableWritten(const Session& s, size_t count) {
+  TableWritten t;
+  t.dates.reserve(count);
+  for (int row = 1; row <= static_cast<int>(count); ++row) {
+    t.dates.push_back(writtenDateOfNumber(s.days[row].date));
+    t.twoDigit = t.twoDigit || t.dates.back().kind == WrittenDate::Kind::TwoDigitYear;
+    t.centuryForm = t.centuryForm || t.dates.back().centuryDigit;
+  }
+  return t;
+}
+
 // The calendar dates of the table's days (file days first .. first + count - 1),
 // as placing the whole file's dates gives them. A date with its century
 // (CYYMMDD) decides every date's century where it stands, and dates of the
@@ -288,15 +307,8 @@ FileDates slice(const FileDates& all, size_t first, size_t count) {
 // the table's days are looked at; six-digit dates without one are placed by
 // where the whole file falls back, so the whole file is read for them.
 FileDates tableDates(const Session& s, size_t first, size_t count) {
-  std::vector<WrittenDate> written;
-  written.reserve(count);
-  bool twoDigit = false, centuryForm = false;
-  for (int row = 1; row <= static_cast<int>(count); ++row) {
-    written.push_back(writtenDateOfNumber(s.days[row].date));
-    twoDigit = twoDigit || written.back().kind == WrittenDate::Kind::TwoDigitYear;
-    centuryForm = centuryForm || written.back().centuryDigit;
-  }
-  if (!twoDigit || centuryForm) return placeDates(written, false).dates;
+  const TableWritten t = tableWritten(s, count);
+  if (t.ownYears()) return placeDates(t.dates, false).dates;
   return slice(everyDay(std::string_view(s.history.dataBytes)).dates, first, count);
 }
 
@@ -462,21 +474,14 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
   }
   // As tableDates: the days before the table are read only when the
   // table's own dates leave their centuries open.
-  std::vector<WrittenDate> written;
-  written.reserve(count);
-  bool twoDigit = false, centuryForm = false;
-  for (int row = 1; row <= static_cast<int>(count); ++row) {
-    written.push_back(writtenDateOfNumber(s.days[row].date));
-    twoDigit = twoDigit || written.back().kind == WrittenDate::Kind::TwoDigitYear;
-    centuryForm = centuryForm || written.back().centuryDigit;
-  }
-  if (!twoDigit || centuryForm) return placeDates(written, false).dates;
+  const TableWritten t = tableWritten(s, count);
+  if (t.ownYears()) return placeDates(t.dates, false).dates;
   // Every day's date was told where the table ends the file, as it does
   // without a selection by date (or where a date with its century settled
   // the rule before).
   if (!byDate && first + count == total && (ruled == total || everyDate.settled())) {
     const DatePlacement found = everyDate.finding();
-    for (size_t row = 0; row < count; ++row) dates[row] = CenturyRule::place(found, written[row], first + row);
+    for (size_t row = 0; row < count; ++row) dates[row] = CenturyRule::place(found, t.dates[row], first + row);
     return dates;
   }
   CenturyRule rule(false);
@@ -486,9 +491,9 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
     for (size_t k = 0; k < days; ++k) rule.add(writtenDateOfNumber(p.dateNumber(k)));
     return p.firstDay + p.days < first;
   }, pieceBytes);
-  for (const WrittenDate& w : written) rule.add(w);
+  for (const WrittenDate& w : t.dates) rule.add(w);
   const DatePlacement found = rule.finding();
-  for (size_t row = 0; row < count; ++row) dates[row] = CenturyRule::place(found, written[row], first + row);
+  for (size_t row = 0; row < count; ++row) dates[row] = CenturyRule::place(found, t.dates[row], first + row);
   return dates;
 }
 
