@@ -182,18 +182,30 @@ std::string InputFile::read(size_t count) {
   return bytes;
 }
 
-size_t InputFile::readInto(char* into, size_t count) {
+namespace {
+
+// Reads until `count` bytes are in or the file ends, whatever the pieces
+// the system hands over; `readAt(into, count, done)` is one read of the
+// bytes from `done` on.
+template <typename ReadAt>
+size_t readFully(char* into, size_t count, const std::string& name, ReadAt readAt) {
   size_t have = 0;
   while (have < count) {
-    const ssize_t n = ::read(fd_, into + have, count - have);
+    const ssize_t n = readAt(into + have, count - have, have);
     if (n < 0) {
       if (errno == EINTR) continue;
-      failOn(readErrorMessage(errno), name_, errno);
+      failOn(readErrorMessage(errno), name, errno);
     }
     if (n == 0) break;
     have += static_cast<size_t>(n);
   }
   return have;
+}
+
+}  // namespace
+
+size_t InputFile::readInto(char* into, size_t count) {
+  return readFully(into, count, name_, [this](char* at, size_t n, size_t) { return ::read(fd_, at, n); });
 }
 
 std::string InputFile::readRest() { return read(std::string().max_size()); }
@@ -246,17 +258,9 @@ size_t InputFile::readLast(char* into, size_t count) {
   if (::fstat(fd_, &st) < 0) failOn(readErrorMessage(errno), name_, errno);
   const auto size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
   const size_t from = size > count ? size - count : 0;
-  size_t have = 0;
-  while (have < size - from) {
-    const ssize_t n = ::pread(fd_, into + have, size - from - have, static_cast<off_t>(from + have));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failOn(readErrorMessage(errno), name_, errno);
-    }
-    if (n == 0) break;
-    have += static_cast<size_t>(n);
-  }
-  return have;
+  return readFully(into, size - from, name_, [this, from](char* at, size_t n, size_t done) {
+    return ::pread(fd_, at, n, static_cast<off_t>(from + done));
+  });
 }
 
 void InputFile::rewind() {
