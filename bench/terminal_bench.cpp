@@ -186,14 +186,9 @@ void BM_ChartBytes(benchmark::State& state) {
   for (auto _ : state) {
     CountingPort port;
     port.terminal = {mode.columns, mode.rows, 0, 0};
-    qv::GraphicsProfile profile;
-    profile.backend = mode.backend;
-    profile.sixelBackground = mode.background;
-    profile.cellWidth = mode.cellWidth;
-    profile.cellHeight = mode.cellHeight;
-    profile.cellSizeKnown = true;
-    profile.maxPictureWidth = mode.maxWidth;
-    profile.maxPictureHeight = mode.maxHeight;
+    qv::GraphicsProfile profile{.backend = mode.backend, .cellWidth = mode.cellWidth, .cellHeight = mode.cellHeight,
+                                .cellSizeKnown = true, .maxPictureWidth = mode.maxWidth,
+                                .maxPictureHeight = mode.maxHeight, .sixelBackground = mode.background};
     // mlterm's own sixel habits (its entry in the quirks table).
     const bool mlterm = std::string_view(mode.name).starts_with("mlterm");
     profile.sixelRegistersKept = mlterm;
@@ -254,13 +249,9 @@ uint64_t img2sixelBytes(const qv::Bitmap& bitmap, const std::string& name) {
 void BM_SixelAgainstImg2sixel(benchmark::State& state) {
   // The picture as the program sends it to that terminal (its mapping, without the blank top).
   const ChartMode& mode = kModes[state.range(0)];
-  qv::GraphicsProfile profile;
-  profile.backend = mode.backend;
-  profile.cellWidth = mode.cellWidth;
-  profile.cellHeight = mode.cellHeight;
-  profile.cellSizeKnown = true;
-  profile.maxPictureWidth = mode.maxWidth;
-  profile.maxPictureHeight = mode.maxHeight;
+  const qv::GraphicsProfile profile{.backend = mode.backend, .cellWidth = mode.cellWidth,
+                                    .cellHeight = mode.cellHeight, .cellSizeKnown = true,
+                                    .maxPictureWidth = mode.maxWidth, .maxPictureHeight = mode.maxHeight};
   const qv::PictureLayout layout = qv::fitPicture(profile, {mode.columns, mode.rows, 0, 0});
   qv::RasterMapping mapping = layout.mapping;
   if (layout.scaleY > 0) mapping.y = qv::AxisMapping::proportional(200, 200 * layout.scaleY);

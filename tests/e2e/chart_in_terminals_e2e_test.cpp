@@ -41,13 +41,8 @@ struct RealTerminal {
 
 // The layout the program must choose for a terminal, from the same facts.
 PictureLayout expectedLayout(GraphicsBackend backend, int columns, int rows, int cellW, int cellH, int maxW, int maxH) {
-  GraphicsProfile p;
-  p.backend = backend;
-  p.cellWidth = cellW;
-  p.cellHeight = cellH;
-  p.cellSizeKnown = true;
-  p.maxPictureWidth = maxW;
-  p.maxPictureHeight = maxH;
+  const GraphicsProfile p{.backend = backend, .cellWidth = cellW, .cellHeight = cellH, .cellSizeKnown = true,
+                          .maxPictureWidth = maxW, .maxPictureHeight = maxH};
   return fitPicture(p, TerminalSize{columns, rows, 0, 0});
 }
 

@@ -37,7 +37,7 @@ struct GraphicsProfile {
   // Sixel: bytes that make the terminal draw a sixel at the cursor (scrolling
   // mode) before the first picture, and bytes that give back the mode it had.
   std::string sixelAtCursor = "\x1b[?80l";
-  std::string sixelModeRestore;
+  std::string sixelModeRestore{};
   SixelBackground sixelBackground = SixelBackground::Painted;
   // The terminal keeps a picture's colour registers for the next and sizes
   // pictures by their data, so repaints need no definitions or raster.
@@ -47,7 +47,7 @@ struct GraphicsProfile {
   SixelCursor sixelCursor = SixelCursor::Unknown;
 
   // Why each back end before the chosen one was passed over.
-  std::vector<std::string> passedOver;
+  std::vector<std::string> passedOver{};
 };
 
 }  // namespace qv

@@ -9,14 +9,8 @@ namespace qv {
 namespace {
 
 GraphicsProfile profile(GraphicsBackend backend, int cellW, int cellH, int maxW = 0, int maxH = 0) {
-  GraphicsProfile p;
-  p.backend = backend;
-  p.cellWidth = cellW;
-  p.cellHeight = cellH;
-  p.cellSizeKnown = true;
-  p.maxPictureWidth = maxW;
-  p.maxPictureHeight = maxH;
-  return p;
+  return {.backend = backend, .cellWidth = cellW, .cellHeight = cellH, .cellSizeKnown = true,
+          .maxPictureWidth = maxW, .maxPictureHeight = maxH};
 }
 
 // Screen pixels of each of the 8 lines of the first text cell along an axis.

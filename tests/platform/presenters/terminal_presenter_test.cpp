@@ -495,14 +495,9 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
     SCOPED_TRACE(c.name);
     FakePort port;
     port.sz = TerminalSize{c.columns, c.rows, 0, 0};
-    GraphicsProfile profile;
-    profile.backend = c.backend;
-    profile.sixelBackground = c.background;
-    profile.cellWidth = c.cellWidth;
-    profile.cellHeight = c.cellHeight;
-    profile.cellSizeKnown = true;
-    profile.maxPictureWidth = c.maxWidth;
-    profile.maxPictureHeight = c.maxHeight;
+    GraphicsProfile profile{.backend = c.backend, .cellWidth = c.cellWidth, .cellHeight = c.cellHeight,
+                            .cellSizeKnown = true, .maxPictureWidth = c.maxWidth, .maxPictureHeight = c.maxHeight,
+                            .sixelBackground = c.background};
     // The two terminals' own habits, as their entries in the quirks table give them.
     const bool mlterm = std::string_view(c.name).starts_with("mlterm");
     const bool xterm = std::string_view(c.name).starts_with("xterm");
@@ -598,11 +593,7 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
 TEST(TerminalPresenter, KittyWholePictureAfterPatchesDeletesThePatchLayer) {
   FakePort port;
   port.sz = TerminalSize{80, 25, 0, 0};
-  GraphicsProfile profile;
-  profile.backend = GraphicsBackend::Kitty;
-  profile.cellWidth = 8;
-  profile.cellHeight = 16;
-  profile.cellSizeKnown = true;
+  const GraphicsProfile profile{.backend = GraphicsBackend::Kitty, .cellWidth = 8, .cellHeight = 16, .cellSizeKnown = true};
   TerminalPresenter p(port, profile, [] { return int64_t{0}; });
   test::PictureTerminal term(80, 25, 8, 16);
   size_t fed = 0;
