@@ -26,6 +26,7 @@
 #include "platform/screen/screen.h"
 #include "support/bench_session.h"
 #include "support/market_days.h"
+#include "support/terminal_models.h"
 
 namespace {
 
@@ -144,32 +145,31 @@ const std::vector<qv::ScreenModel>& chartFrames() {
 }
 constexpr size_t kEnterFrame = 2;
 
+using qv::test::TerminalKind;
 struct ChartMode {
   const char* name;
-  qv::GraphicsBackend backend;
-  qv::SixelBackground background;
+  TerminalKind kind;
   int cellWidth, cellHeight, columns, rows;
   int maxWidth = 0, maxHeight = 0;  // the terminal's graphics maximum (0: none said)
 };
 // The terminals and fonts of the README's table.
 const ChartMode kModes[] = {
-    {"xterm fixed 8x13", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 80, 25, 1600, 1200},
-    {"xterm fixed 8x13 80x24", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 80, 24, 1600, 1200},
-    {"xterm fixed 8x13 120x40", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 13, 120, 40, 1600, 1200},
-    {"xterm DejaVu 10 (8x17)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 8, 17, 80, 25, 1000, 1000},
-    {"xterm DejaVu 14 (12x24)", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 12, 24, 80, 25, 1000, 1000},
-    {"xterm DejaVu 20 (17x33) max 1000", qv::GraphicsBackend::Sixel, qv::SixelBackground::RegisterFill, 17, 33, 80, 25,
-     1000, 1000},
+    {"xterm fixed 8x13", TerminalKind::Xterm379, 8, 13, 80, 25, 1600, 1200},
+    {"xterm fixed 8x13 80x24", TerminalKind::Xterm379, 8, 13, 80, 24, 1600, 1200},
+    {"xterm fixed 8x13 120x40", TerminalKind::Xterm379, 8, 13, 120, 40, 1600, 1200},
+    {"xterm DejaVu 10 (8x17)", TerminalKind::Xterm379, 8, 17, 80, 25, 1000, 1000},
+    {"xterm DejaVu 14 (12x24)", TerminalKind::Xterm379, 12, 24, 80, 25, 1000, 1000},
+    {"xterm DejaVu 20 (17x33) max 1000", TerminalKind::Xterm379, 17, 33, 80, 25, 1000, 1000},
     // mlterm leaves the black unpainted where it reports a black background,
     // and paints it on any other.
-    {"mlterm 8x16", qv::GraphicsBackend::Sixel, qv::SixelBackground::TerminalBlack, 8, 16, 80, 25},
-    {"mlterm 8x17", qv::GraphicsBackend::Sixel, qv::SixelBackground::TerminalBlack, 8, 17, 80, 25},
-    {"mlterm 8x16 background not black", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 16, 80, 25},
-    {"mlterm 8x17 background not black", qv::GraphicsBackend::Sixel, qv::SixelBackground::Painted, 8, 17, 80, 25},
-    {"kitty 8x16", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 80, 25},
-    {"kitty 8x16 80x24", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 8, 16, 80, 24},
-    {"kitty DejaVu 20 (16x32)", qv::GraphicsBackend::Kitty, qv::SixelBackground::Painted, 16, 32, 80, 25},
-    {"unicode braille", qv::GraphicsBackend::Unicode, qv::SixelBackground::Painted, 8, 16, 80, 25},
+    {"mlterm 8x16", TerminalKind::MltermOnBlack, 8, 16, 80, 25},
+    {"mlterm 8x17", TerminalKind::MltermOnBlack, 8, 17, 80, 25},
+    {"mlterm 8x16 background not black", TerminalKind::Mlterm, 8, 16, 80, 25},
+    {"mlterm 8x17 background not black", TerminalKind::Mlterm, 8, 17, 80, 25},
+    {"kitty 8x16", TerminalKind::Kitty, 8, 16, 80, 25},
+    {"kitty 8x16 80x24", TerminalKind::Kitty, 8, 16, 80, 24},
+    {"kitty DejaVu 20 (16x32)", TerminalKind::Kitty, 16, 32, 80, 25},
+    {"unicode braille", TerminalKind::TextOnly, 8, 16, 80, 25},
 };
 
 // The bytes of the frame that shows the finished chart, the most any key
@@ -186,18 +186,9 @@ void BM_ChartBytes(benchmark::State& state) {
   for (auto _ : state) {
     CountingPort port;
     port.terminal = {mode.columns, mode.rows, 0, 0};
-    qv::GraphicsProfile profile{.backend = mode.backend, .cellWidth = mode.cellWidth, .cellHeight = mode.cellHeight,
-                                .cellSizeKnown = true, .maxPictureWidth = mode.maxWidth,
-                                .maxPictureHeight = mode.maxHeight, .sixelBackground = mode.background};
-    // mlterm's own sixel habits (its entry in the quirks table).
-    const bool mlterm = std::string_view(mode.name).starts_with("mlterm");
-    profile.sixelRegistersKept = mlterm;
-    if (mlterm) profile.sixelCursor = qv::SixelCursor::BelowPicture;
-    // xterm 379's: the cursor after a sixel, the register drawn with until one is selected.
-    if (std::string_view(mode.name).starts_with("xterm")) {
-      profile.sixelCursor = qv::SixelCursor::OnLastRow;
-      profile.sixelDefaultInk = 3;
-    }
+    // The terminal's habits as the quirks table gives them for its replies.
+    const qv::GraphicsProfile profile = qv::test::profileOf(
+        {mode.kind, mode.columns, mode.rows, mode.cellWidth, mode.cellHeight, mode.maxWidth, mode.maxHeight});
     qv::TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     p.awaitingAnswer(frames[0]);
     chartBytes = port.bytes;
@@ -216,7 +207,7 @@ void BM_ChartBytes(benchmark::State& state) {
   state.counters["key_bytes_max"] = static_cast<double>(keyBytes);
   state.counters["key_to_chart"] = ratio(keyBytes, chartBytes);
   state.counters["enter_to_chart"] = ratio(enterBytes, chartBytes);
-  if (mode.backend != qv::GraphicsBackend::Unicode) {
+  if (layout.width > 0 && mode.kind != TerminalKind::TextOnly) {
     state.counters["picture_w"] = layout.width;
     state.counters["picture_h"] = layout.height;
     state.counters["target_share_w"] = ratio(static_cast<uint64_t>(layout.width), static_cast<uint64_t>(layout.targetWidth));
@@ -249,9 +240,8 @@ uint64_t img2sixelBytes(const qv::Bitmap& bitmap, const std::string& name) {
 void BM_SixelAgainstImg2sixel(benchmark::State& state) {
   // The picture as the program sends it to that terminal (its mapping, without the blank top).
   const ChartMode& mode = kModes[state.range(0)];
-  const qv::GraphicsProfile profile{.backend = mode.backend, .cellWidth = mode.cellWidth,
-                                    .cellHeight = mode.cellHeight, .cellSizeKnown = true,
-                                    .maxPictureWidth = mode.maxWidth, .maxPictureHeight = mode.maxHeight};
+  const qv::GraphicsProfile profile = qv::test::profileOf(
+      {mode.kind, mode.columns, mode.rows, mode.cellWidth, mode.cellHeight, mode.maxWidth, mode.maxHeight});
   const qv::PictureLayout layout = qv::fitPicture(profile, {mode.columns, mode.rows, 0, 0});
   qv::RasterMapping mapping = layout.mapping;
   if (layout.scaleY > 0) mapping.y = qv::AxisMapping::proportional(200, 200 * layout.scaleY);

@@ -206,7 +206,9 @@ TEST_P(ChartInFakeTerm, EachKeyCostsAtMostTwoPercentAndThePicturesAddUpToTheSave
   const PictureLayout l = expectedLayout(t.backend, 80, t.rows, t.cellWidth, t.cellHeight, t.maxWidth, t.maxHeight);
   const ScreenImage saved = pictureRaster(run.dir.file("CHART1.BAS"));
   const Bitmap want = mapRaster(saved, l.mapping);
-  const Bitmap shown = composite(run.shots(), rec, "typed", t.cellWidth, t.cellHeight, want.width, want.height);
+  // fake-term answers as xterm: private colour registers, which the program turns off.
+  const Bitmap shown = composite(run.shots(), rec, "typed", t.cellWidth, t.cellHeight, want.width, want.height,
+                                 t.backend == GraphicsBackend::Sixel);
   // Only the cursor after the name may differ (drawn into the picture).
   EXPECT_EQ(differingPixels(shown, want, l, rasterCells(25, 78)), 0);
 }

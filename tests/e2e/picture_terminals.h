@@ -5,6 +5,7 @@
 // snapping, views it and quits, and comparisons of what was shown with the
 // saved picture at the scale the program chose.
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <cstdio>
@@ -228,14 +229,23 @@ for sn in s['snaps']:
 // What the screen showed at a snap: each visible picture decoded (sixel by
 // the test terminal's decoder from the bytes sent, kitty from the PNG
 // fake-term.py wrote) and laid at its cell, later ones over earlier ones.
+// `coloursShared`: sixel colour registers carry from one picture to the
+// next, in the order sent (xterm with mode 1070 reset).
 inline Bitmap composite(const std::string& out, const FakeTermRecord& rec, const std::string& snap, int cellW,
-                        int cellH, int w, int h) {
+                        int cellH, int w, int h, bool coloursShared = false) {
   Bitmap screen(w, h);
-  for (int n : rec.visible.at(snap)) {
-    const SentPicture& p = rec.pictures.at(static_cast<size_t>(n - 1));
+  std::map<int, int> registers;
+  const std::vector<int>& visible = rec.visible.at(snap);
+  for (const SentPicture& p : rec.pictures) {
+    const int n = p.n;
+    const bool shown = std::find(visible.begin(), visible.end(), n) != visible.end();
+    if (p.kind == "sixel" && coloursShared && !shown)  // hidden now, but its definitions stay
+      test::decodeSixel(readBytes(out + "/image-" + std::to_string(n) + ".six"), false, &registers);
+    if (!shown) continue;
     Bitmap pic;
     if (p.kind == "sixel") {
-      const test::SixelPicture s = test::decodeSixel(readBytes(out + "/image-" + std::to_string(n) + ".six"));
+      const test::SixelPicture s = test::decodeSixel(readBytes(out + "/image-" + std::to_string(n) + ".six"), false,
+                                                     coloursShared ? &registers : nullptr);
       pic = Bitmap(s.width, s.height);
       for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) pic.set(x, y, s.at(x, y) == 1);

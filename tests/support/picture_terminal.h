@@ -35,8 +35,9 @@ struct SixelPicture {
 
 // `dcs`: the whole sequence, ESC P ... ESC \. `definitionSelects`: a colour
 // is selected as it is defined, as in mlterm (not in xterm).
-// `kept`: colour registers carried from one picture to the next (mlterm),
-// read and updated; none: each picture starts with the defaults.
+// `kept`: colour registers carried from one picture to the next (mlterm;
+// xterm with shared colour registers), read and updated; none: each picture
+// starts with the defaults.
 inline SixelPicture decodeSixel(std::string_view dcs, bool definitionSelects = false, std::map<int, int>* kept = nullptr) {
   SixelPicture out;
   size_t at = 2;  // after ESC P
@@ -53,7 +54,7 @@ inline SixelPicture decodeSixel(std::string_view dcs, bool definitionSelects = f
   if (kept != nullptr) light = *kept;
   // xterm's colour before any is selected (green), mlterm's the text colour:
   // never white, nor a register.
-  int colour = kept != nullptr ? -1 : 3;
+  int colour = definitionSelects ? -1 : 3;
   struct Mark {
     int x, y, v;
   };
@@ -294,6 +295,8 @@ class PictureTerminal {
   void csi(const InputSequence& s) {
     const auto n = csiNumbers(s.params);
     const bool priv = !s.params.empty() && s.params[0] == '?';
+    // Mode 1070 reset: colour registers shared between pictures, as xterm has them.
+    if (priv && !n.empty() && n[0] == 1070 && (s.final == 'l' || s.final == 'h')) coloursShared_ = s.final == 'l';
     if (priv) return;
     auto arg = [&](size_t i, int def) { return i < n.size() && n[i] > 0 ? n[i] : def; };
     if (s.final == 'H') {
@@ -318,7 +321,7 @@ class PictureTerminal {
   }
 
   void sixel(std::string_view dcs) {
-    const SixelPicture p = decodeSixel(dcs, sizesByData_, sizesByData_ ? &registers_ : nullptr);
+    const SixelPicture p = decodeSixel(dcs, sizesByData_, sizesByData_ || coloursShared_ ? &registers_ : nullptr);
     Bitmap b(p.width, p.height);
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) b.set(x, y, p.at(x, y) == 1);
@@ -398,8 +401,9 @@ class PictureTerminal {
   std::string chunkData_;
   int textCells_ = 0;
   bool sizesByData_ = false;
+  bool coloursShared_ = false;  // mode 1070 reset: registers kept between pictures, as xterm keeps them
   bool cursorOnLastRow_ = false;
-  std::map<int, int> registers_;  // mlterm's, kept between pictures
+  std::map<int, int> registers_;  // kept between pictures (mlterm; xterm with shared registers)
 };
 
 }  // namespace qv::test

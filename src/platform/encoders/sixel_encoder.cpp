@@ -51,9 +51,16 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
   const bool inkByDefault = !painted && background == SixelBackground::RegisterFill && defaultInk > 0 && defaultInk < 256;
   // Only the colours the whole picture defined can be taken as kept: a black
   // painted where the whole picture left it unpainted is defined here.
-  if (repaint.registersKept && painted == (background == SixelBackground::Painted)) {
+  const bool wholePictureColours = painted == (background == SixelBackground::Painted);
+  if (repaint.registersKept && wholePictureColours) {
     // Its data gives the size.
     out += painted || inkByDefault ? "\x1bPq" : "\x1bPq#1";
+  } else if (repaint.coloursKept && wholePictureColours) {
+    out += painted ? "\x1bP9;1q\"1;1;" : "\x1bPq\"1;1;";
+    out += std::to_string(width);
+    out += ';';
+    out += std::to_string(height);
+    if (!painted && !inkByDefault) out += "#1";  // painted bands select their colours anyway
   } else {
     if (painted) {
       // P1 = 9: square pixels for terminals that read it; P2 = 1: nothing is left unpainted anyway.

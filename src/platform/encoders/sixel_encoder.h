@@ -33,6 +33,10 @@ struct SixelRepaint {
   // (mlterm): the colours are selected without being defined again, and
   // the raster attributes are left out.
   bool registersKept = false;
+  // The terminal keeps the colour registers a picture defined for the next
+  // ones but sizes pictures by their raster attributes (xterm with shared
+  // colour registers): the colours are selected without being defined.
+  bool coloursKept = false;
   // TerminalBlack: how many pixel columns the data must reach, so that the
   // picture covers its last cell (0: the full width).
   int reach = 0;

@@ -42,6 +42,10 @@ struct GraphicsProfile {
   // The terminal keeps a picture's colour registers for the next and sizes
   // pictures by their data, so repaints need no definitions or raster.
   bool sixelRegistersKept = false;
+  // The terminal's colour registers are shared between pictures (xterm with
+  // mode 1070 reset), so a repaint selects the whole picture's colours
+  // without defining them again; it still declares its raster.
+  bool sixelColoursShared = false;
   // The colour register a sixel draws with until one is selected (0: not known).
   int sixelDefaultInk = 0;
   SixelCursor sixelCursor = SixelCursor::Unknown;

@@ -334,6 +334,7 @@ std::string TerminalPresenter::patchesJoined(std::vector<CellBlock> blocks, Curs
       // The data must reach into the block's last column of cells, where
       // the terminal sizes a picture by it (that cell may be cut by the canvas).
       const SixelRepaint repaint{.registersKept = profile_.sixelRegistersKept,
+                                 .coloursKept = profile_.sixelColoursShared,
                                  .reach = std::min(px.width, (b.columns - 1) * layout_.cellWidth + 1)};
       s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground, repaint,
                        profile_.sixelDefaultInk);

@@ -20,6 +20,11 @@
 //   opaque and covering whole cells, at those cells: right in both, no
 //   full-width band or full repaint needed (checked with the real mlterm by
 //   the end-to-end tests).
+// - xterm gives each picture private colour registers unless mode 1070 is
+//   reset (it answers DECRQM "?1070;1$y"); reset, a sixel that defines no
+//   colour draws with the one an earlier picture defined in that register
+//   (white in register 3, where the default is green), and still fills its
+//   declared raster with register 0. So a repaint there needs no colour.
 // - mlterm fills P2 = 0 pixels with its own background colour, not colour
 //   register 0, so by default the black is painted. A picture there covers
 //   the cells its sixel data reaches, empty sixels ("?") included (an 80 x 32
@@ -190,6 +195,14 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
     p.sixelAtCursor = inverted ? "\x1b[?80h" : "\x1b[?80l";
     if (r.sixelDisplayMode == atCursorState) p.sixelAtCursor.clear();
     else if (r.sixelDisplayMode != 0) p.sixelModeRestore = inverted ? "\x1b[?80l" : "\x1b[?80h";
+    // Colour registers shared between pictures spare every repaint the
+    // definition of white (a tenth of a small one's bytes); a terminal that
+    // reports the mode has it, and gets it back as it was.
+    if (r.privateColourRegisters == 1) {
+      p.sixelAtCursor += "\x1b[?1070l";
+      p.sixelModeRestore += "\x1b[?1070h";
+    }
+    p.sixelColoursShared = r.privateColourRegisters != 0;
     return p;
   }
   p.passedOver.push_back(r.hasAttribute(4) ? "sixel: " + who + " cannot show it"

@@ -23,6 +23,7 @@ std::string_view startupQuery() {
       "\x1b[?2;1;0S"                                      // XTSMGRAPHICS: sixel area now
       "\x1b[?2;4;0S"                                      // XTSMGRAPHICS: the largest sixel taken
       "\x1b[?80$p"                                        // DECRQM: sixel display mode?
+      "\x1b[?1070$p"                                      // DECRQM: private sixel colour registers?
       "\x1b]11;?\x1b\\"                                     // OSC 11: background colour?
       "\x1b[c";                                           // DA1: every terminal answers
   return kQuery;
@@ -78,6 +79,10 @@ bool ReplyParser::feed(std::string_view bytes) {
       if (priv && s.final == 'y' && s.intermediates == "$" && n.size() >= 2 && n[0] == 80) {
         // 3 and 4 are "permanently" set and reset.
         replies_.sixelDisplayMode = n[1] == 1 || n[1] == 3 ? 1 : n[1] == 2 || n[1] == 4 ? 2 : 0;
+        continue;
+      }
+      if (priv && s.final == 'y' && s.intermediates == "$" && n.size() >= 2 && n[0] == 1070) {
+        replies_.privateColourRegisters = n[1] == 1 ? 1 : n[1] == 2 ? 2 : 0;  // permanent states: left alone
         continue;
       }
       if (priv && s.final == 'S' && s.intermediates.empty()) {

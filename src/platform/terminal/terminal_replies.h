@@ -21,6 +21,7 @@ struct TerminalReplies {
   int graphicsMaxWidth = 0, graphicsMaxHeight = 0;
   int graphicsRepliesSeen = 0;            // XTSMGRAPHICS replies so far, failures included
   int sixelDisplayMode = 0;               // DECRQM of mode 80: 1 set, 2 reset, 0 unknown
+  int privateColourRegisters = 0;         // DECRQM of mode 1070: 1 set, 2 reset, 0 unknown
   std::string version;                    // XTVERSION text ("XTerm(379)", "tmux 3.3a")
   int background = -1;                    // OSC 11: the background colour as 0xRRGGBB; -1: unknown
 
@@ -30,7 +31,7 @@ struct TerminalReplies {
 // The one query written at start-up: synchronized-output mode, kitty
 // graphics (wrapped in a title push/pop, see the quirks table), cell size,
 // text area size, terminal version, the sixel graphics area and its maximum
-// (XTSMGRAPHICS), sixel display mode, the background colour (OSC 11), and
+// (XTSMGRAPHICS), sixel display mode, private colour registers, the background colour (OSC 11), and
 // last the device attributes,
 // which every terminal answers, so their reply ends the wait: a terminal that
 // ignores a question costs no extra time.

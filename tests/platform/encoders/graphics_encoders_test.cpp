@@ -230,6 +230,33 @@ TEST(SixelEncoder, ARepaintWithKeptRegistersShowsTheSameInFewerBytes) {
   EXPECT_NE(blank.find("#0;2;0;0;0"), std::string::npos);
 }
 
+// Where colour registers are shared between pictures but the raster still
+// sizes one (xterm with mode 1070 reset), a repaint declares its raster and
+// defines no colour; decoded with the registers the whole picture left, it
+// shows the same; one without white still defines its colours.
+TEST(SixelEncoder, ARepaintWithSharedColoursDefinesNone) {
+  Bitmap b(64, 16);
+  for (int x = 0; x < 20; ++x) b.set(x, 3 + x % 5, true);
+  for (const int ink : {0, 3}) {
+    SCOPED_TRACE(ink);
+    std::map<int, int> registers;
+    test::decodeSixel(encodeSixel(b, SixelBackground::RegisterFill, ink), false, &registers);
+    const std::string full = encodeSixel(b, 0, 0, 40, 15, SixelBackground::RegisterFill, {}, ink);
+    const std::string kept = encodeSixel(b, 0, 0, 40, 15, SixelBackground::RegisterFill, {.coloursKept = true}, ink);
+    EXPECT_LT(kept.size(), full.size());
+    EXPECT_NE(kept.find("\"1;1;40;15"), std::string::npos) << "the raster sizes it";
+    EXPECT_EQ(kept.find("#1;"), std::string::npos) << "no colour defined";
+    EXPECT_EQ(kept.find("#3"), std::string::npos);
+    const test::SixelPicture p = test::decodeSixel(kept, false, &registers);
+    ASSERT_EQ(p.width, 40);
+    ASSERT_EQ(p.height, 15);
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(p.at(x, y) == 1, b.at(x, y)) << x << "," << y;
+  }
+  const std::string blank = encodeSixel(b, 40, 0, 16, 15, SixelBackground::RegisterFill, {.coloursKept = true}, 3);
+  EXPECT_NE(blank.find("#0;2;0;0;0"), std::string::npos);
+}
+
 TEST(PngEncoder, DecodesToTheBitmap) {
   if (!haveCommand("pngtopnm")) GTEST_SKIP() << "pngtopnm missing";
   TempDir dir;

@@ -9,6 +9,7 @@
 #include "platform/screen/font8x8.h"
 #include "platform/terminal/escape_scanner.h"
 #include "support/picture_terminal.h"
+#include "support/terminal_models.h"
 
 namespace qv {
 namespace {
@@ -495,14 +496,19 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
     SCOPED_TRACE(c.name);
     FakePort port;
     port.sz = TerminalSize{c.columns, c.rows, 0, 0};
-    GraphicsProfile profile{.backend = c.backend, .cellWidth = c.cellWidth, .cellHeight = c.cellHeight,
-                            .cellSizeKnown = true, .maxPictureWidth = c.maxWidth, .maxPictureHeight = c.maxHeight,
-                            .sixelBackground = c.background};
-    // The two terminals' own habits, as their entries in the quirks table give them.
     const bool mlterm = std::string_view(c.name).starts_with("mlterm");
     const bool xterm = std::string_view(c.name).starts_with("xterm");
-    profile.sixelRegistersKept = mlterm;
-    profile.sixelCursor = mlterm ? SixelCursor::BelowPicture : xterm ? SixelCursor::OnLastRow : SixelCursor::Unknown;
+    // The terminal's habits as the quirks table gives them for its replies.
+    using test::TerminalKind;
+    const TerminalKind kind = xterm                                         ? TerminalKind::Xterm379
+                              : mlterm && c.background == SixelBackground::TerminalBlack ? TerminalKind::MltermOnBlack
+                              : mlterm                                      ? TerminalKind::Mlterm
+                              : c.backend == GraphicsBackend::Kitty         ? TerminalKind::Kitty
+                                                                            : TerminalKind::OtherSixel;
+    const GraphicsProfile profile = test::profileOf(
+        {kind, c.columns, c.rows, c.cellWidth, c.cellHeight, c.maxWidth, c.maxHeight});
+    ASSERT_EQ(profile.backend, c.backend);
+    ASSERT_EQ(profile.sixelBackground, c.background);
     TerminalPresenter p(port, profile, [] { return int64_t{0}; });
     test::PictureTerminal term(c.columns, c.rows, c.cellWidth, c.cellHeight);
     if (mlterm) term.sizeSixelsByData();

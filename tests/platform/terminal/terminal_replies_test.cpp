@@ -96,6 +96,33 @@ TEST(TerminalReplies, XtermGraphicsAreaAndMaximum) {
   EXPECT_EQ(g.sixelModeRestore, "\x1b[?80h");  // and give it back
 }
 
+// Mode 1070 as a terminal reports it: private colour registers are turned
+// off for the chart and given back; shared ones are used as they are; a
+// terminal that does not know the mode is left alone.
+TEST(TerminalReplies, PrivateColourRegistersAreSharedForTheChart) {
+  const struct {
+    const char* reply;
+    bool shared;
+    const char* atCursor;
+    const char* restore;
+  } cases[] = {
+      {"\x1b[?1070;1$y", true, "\x1b[?80l\x1b[?1070l", "\x1b[?1070h"},
+      {"\x1b[?1070;2$y", true, "\x1b[?80l", ""},
+      {"\x1b[?1070;0$y", false, "\x1b[?80l", ""},
+      {"\x1b[?1070;3$y", false, "\x1b[?80l", ""},
+      {"", false, "\x1b[?80l", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    const auto r = parse(std::string("\x1bP>|XTerm(379)\x1b\\") + c.reply + "\x1b[?63;1;2;4;6;9;15;16;22;28c");
+    const GraphicsProfile g = chooseGraphics(r, {});
+    EXPECT_EQ(g.sixelColoursShared, c.shared);
+    EXPECT_EQ(g.sixelAtCursor, c.atCursor);
+    EXPECT_EQ(g.sixelModeRestore, c.restore);
+  }
+  EXPECT_NE(startupQuery().find("\x1b[?1070$p"), std::string_view::npos);
+}
+
 // mlterm 3.9 answers both XTSMGRAPHICS questions with "?1;3;0S" (a failure):
 // nothing is taken from them, and its cell size reply still counts.
 TEST(TerminalReplies, MltermFailsTheGraphicsQuestions) {
