@@ -243,19 +243,23 @@ inline Bitmap composite(const std::string& out, const FakeTermRecord& rec, const
       test::decodeSixel(readBytes(out + "/image-" + std::to_string(n) + ".six"), false, &registers);
     if (!shown) continue;
     Bitmap pic;
+    std::vector<int> painted;  // sixel P2 = 1: the pictures under it show where it paints nothing (-1)
     if (p.kind == "sixel") {
       const test::SixelPicture s = test::decodeSixel(readBytes(out + "/image-" + std::to_string(n) + ".six"), false,
                                                      coloursShared ? &registers : nullptr);
       pic = Bitmap(s.width, s.height);
       for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) pic.set(x, y, s.at(x, y) == 1);
+      if (s.p2 == 1) painted = s.pixels;
     } else if (!test::detail::decodePng(readBytes(out + "/image-" + std::to_string(n) + ".png"), pic)) {
       continue;
     }
     const int x0 = (p.column - 1) * cellW + p.offsetX, y0 = (p.row - 1) * cellH + p.offsetY;
     for (int y = 0; y < pic.height; ++y)
       for (int x = 0; x < pic.width; ++x)
-        if (x0 + x < w && y0 + y < h) screen.set(x0 + x, y0 + y, pic.at(x, y));
+        if (x0 + x < w && y0 + y < h &&
+            (painted.empty() || painted[static_cast<size_t>(y) * static_cast<size_t>(pic.width) + static_cast<size_t>(x)] >= 0))
+          screen.set(x0 + x, y0 + y, pic.at(x, y));
   }
   return screen;
 }

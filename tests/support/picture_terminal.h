@@ -326,6 +326,12 @@ class PictureTerminal {
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) b.set(x, y, p.at(x, y) == 1);
     const int x0 = (column_ - 1) * cw_, y0 = (row_ - 1) * ch_;
+    if (p.p2 == 1 && cursorOnLastRow_) {
+      // As xterm: the pictures under it show where it paints nothing.
+      paste(screen_, b, &p.pixels, x0, y0);
+      row_ = std::min(rows_, row_ + (p.height - 1) / ch_);
+      return;
+    }
     // As mlterm: the picture is as large as its data reaches, whatever its
     // raster attributes say, and its own background shows under the rest.
     const int w = sizesByData_ ? p.dataWidth : p.width;

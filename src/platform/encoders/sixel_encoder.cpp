@@ -26,7 +26,20 @@ void appendRun(std::string& out, char c, int count) {
   }
 }
 
+bool anyInk(const Bitmap& bmp, int x0, int y0, int width, int height) {
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x)
+      if (bmp.at(x, y)) return true;
+  return false;
+}
+
 }  // namespace
+
+int sixelWhiteRegister(const Bitmap& bmp, SixelBackground background, int defaultInk) {
+  const bool inkByDefault = background == SixelBackground::RegisterFill && defaultInk > 0 && defaultInk < 256 &&
+                            anyInk(bmp, 0, 0, bmp.width, bmp.height);
+  return inkByDefault ? defaultInk : 1;
+}
 
 std::string encodeSixel(const Bitmap& bmp, SixelBackground background, int defaultInk) {
   return encodeSixel(bmp, 0, 0, bmp.width, bmp.height, background, {}, defaultInk);
@@ -40,10 +53,7 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
   height = std::clamp(height, 0, bmp.height - y0);
   // A picture without a white pixel would not be drawn at all under the
   // register fill (xterm skips it), so its black is painted.
-  bool ink = false;
-  for (int y = y0; y < y0 + height && !ink; ++y)
-    for (int x = x0; x < x0 + width && !ink; ++x) ink = bmp.at(x, y);
-  const bool painted = background == SixelBackground::Painted || !ink;
+  const bool painted = background == SixelBackground::Painted || !anyInk(bmp, x0, y0, width, height);
 
   std::string out;
   out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) / 24 + 64);
@@ -124,6 +134,70 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
     }
     if (reachFullBox && lastBand && lastInk + 1 < reach) appendRun(out, '?', reach - (lastInk + 1));
   }
+  out += "\x1b\\";
+  return out;
+}
+
+std::string encodeSixelChange(const Bitmap& now, const Bitmap& before, int x0, int y0, int width, int height, int white,
+                              int defaultInk, int& lastBand) {
+  x0 = std::clamp(x0, 0, now.width);
+  y0 = std::clamp(y0, 0, now.height);
+  width = std::clamp(width, 0, now.width - x0);
+  height = std::clamp(height, 0, now.height - y0);
+  lastBand = -1;
+  std::string out = "\x1bP;1q";
+  int current = defaultInk > 0 ? defaultInk : -1;  // the register drawn with now (-1: not known)
+  std::string lit, dark;
+  auto appendPass = [&](const std::string& line) {
+    int last = -1;
+    for (int x = 0; x < width; ++x)
+      if (line[static_cast<size_t>(x)] != '?') last = x;
+    for (int x = 0; x <= last;) {
+      int run = 1;
+      while (x + run <= last && line[static_cast<size_t>(x + run)] == line[static_cast<size_t>(x)]) ++run;
+      appendRun(out, line[static_cast<size_t>(x)], run);
+      x += run;
+    }
+  };
+  int newlines = 0;
+  for (int band = 0; band * 6 < height; ++band, ++newlines) {
+    const int top = y0 + band * 6;
+    const int rows = std::min(6, y0 + height - top);
+    lit.assign(static_cast<size_t>(width), '?');
+    dark.assign(static_cast<size_t>(width), '?');
+    bool anyLit = false, anyDark = false;
+    for (int x = 0; x < width; ++x) {
+      int on = 0, off = 0;
+      for (int k = 0; k < rows; ++k) {
+        const bool a = before.at(x0 + x, top + k), b = now.at(x0 + x, top + k);
+        if (b && !a) on |= 1 << k;
+        if (a && !b) off |= 1 << k;
+      }
+      lit[static_cast<size_t>(x)] = static_cast<char>(63 + on);
+      dark[static_cast<size_t>(x)] = static_cast<char>(63 + off);
+      anyLit = anyLit || on != 0;
+      anyDark = anyDark || off != 0;
+    }
+    if (!anyLit && !anyDark) continue;
+    out.append(static_cast<size_t>(newlines), '-');
+    newlines = 0;
+    lastBand = band;
+    // The colour in effect first, so that a band switches at most once.
+    const bool litFirst = anyLit && (current == white || !anyDark);
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool isLit = (pass == 0) == litFirst;
+      if (isLit ? !anyLit : !anyDark) continue;
+      if (pass == 1) out += '$';
+      const int wanted = isLit ? white : 0;
+      if (current != wanted) {
+        out += '#';
+        out += std::to_string(wanted);
+        current = wanted;
+      }
+      appendPass(isLit ? lit : dark);
+    }
+  }
+  if (lastBand < 0) return {};
   out += "\x1b\\";
   return out;
 }

@@ -54,4 +54,19 @@ std::string encodeSixel(const Bitmap& bitmap, SixelBackground background = Sixel
 std::string encodeSixel(const Bitmap& bitmap, int x, int y, int width, int height, SixelBackground background,
                         SixelRepaint repaint = {}, int defaultInk = 0);
 
+// The colour register the whole bitmap's picture puts white in.
+int sixelWhiteRegister(const Bitmap& bitmap, SixelBackground background, int defaultInk = 0);
+
+// The change from `before` to `now` (the same size) in the box x, y, width x
+// height, as a transparent picture (P2 = 1) for a terminal that shows the
+// pictures under its unpainted pixels: only the pixels that change are
+// painted, those turning white with the colour register `white`, those
+// turning black with register 0, each as the terminal has it already (the
+// caller knows the registers are kept); `white` is selected only when it is
+// not the one drawn with before any is selected (`defaultInk`). Bands
+// without a change are skipped. `lastBand`: the last band with data (-1:
+// nothing changes, and nothing is returned).
+std::string encodeSixelChange(const Bitmap& now, const Bitmap& before, int x, int y, int width, int height, int white,
+                              int defaultInk, int& lastBand);
+
 }  // namespace qv

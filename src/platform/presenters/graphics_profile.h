@@ -46,6 +46,9 @@ struct GraphicsProfile {
   // mode 1070 reset), so a repaint selects the whole picture's colours
   // without defining them again; it still declares its raster.
   bool sixelColoursShared = false;
+  // The terminal shows earlier pictures under a picture's unpainted pixels
+  // (P2 = 1), so a repaint may paint only the pixels that change.
+  bool sixelShowsBelow = false;
   // The colour register a sixel draws with until one is selected (0: not known).
   int sixelDefaultInk = 0;
   SixelCursor sixelCursor = SixelCursor::Unknown;

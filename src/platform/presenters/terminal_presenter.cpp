@@ -54,7 +54,13 @@ void TerminalPresenter::fit() {
   p.maxPictureHeight = p.maxPictureHeight > 0 ? std::min(p.maxPictureHeight, kMaxPictureSide) : kMaxPictureSide;
   layout_ = fitPicture(p, size_);
   scaled_ = Bitmap(layout_.canvasWidth, layout_.canvasHeight);
+  before_ = sendsChangesOnly() ? scaled_ : Bitmap();
   imageValid_ = false;
+}
+
+bool TerminalPresenter::sendsChangesOnly() const {
+  return profile_.backend == GraphicsBackend::Sixel && profile_.sixelShowsBelow && profile_.sixelColoursShared &&
+         profile_.sixelBackground == SixelBackground::RegisterFill;
 }
 
 std::string TerminalPresenter::exitSequence() const {
@@ -245,6 +251,12 @@ void TerminalPresenter::drawImage(std::string& out, const ScreenModel& m) {
   }
   out += update;
   cursor_ = after;
+  if (!before_.pixels.empty()) {
+    const auto w = static_cast<size_t>(scaled_.width);
+    std::copy(scaled_.pixels.begin() + static_cast<std::ptrdiff_t>(w * static_cast<size_t>(rows.from)),
+              scaled_.pixels.begin() + static_cast<std::ptrdiff_t>(w * static_cast<size_t>(rows.to)),
+              before_.pixels.begin() + static_cast<std::ptrdiff_t>(w * static_cast<size_t>(rows.from)));
+  }
   imageOnScreen_ = true;
   sentImage_ = image;
   imageValid_ = true;
@@ -263,6 +275,7 @@ std::string TerminalPresenter::wholePicture() {
     kittyPatches_ = 0;
   } else {
     s += encodeSixel(scaled_, profile_.sixelBackground, profile_.sixelDefaultInk);
+    whiteRegister_ = sixelWhiteRegister(scaled_, profile_.sixelBackground, profile_.sixelDefaultInk);
   }
   wholePictureBytes_ = s.size();
   return s;
@@ -336,9 +349,22 @@ std::string TerminalPresenter::patchesJoined(std::vector<CellBlock> blocks, Curs
       const SixelRepaint repaint{.registersKept = profile_.sixelRegistersKept,
                                  .coloursKept = profile_.sixelColoursShared,
                                  .reach = std::min(px.width, (b.columns - 1) * layout_.cellWidth + 1)};
-      s += encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground, repaint,
-                       profile_.sixelDefaultInk);
-      cursor = sixelCursorAfter(b, px);
+      std::string piece = encodeSixel(scaled_, px.x, px.y, px.width, px.height, profile_.sixelBackground, repaint,
+                                      profile_.sixelDefaultInk);
+      CursorTrack after = sixelCursorAfter(b, px);
+      // Only the pixels that change, where that is shorter (a cursor moving
+      // over a letter): the data, with no raster, ends in its last band.
+      if (!before_.pixels.empty()) {
+        int lastBand = -1;
+        std::string change = encodeSixelChange(scaled_, before_, px.x, px.y, px.width, px.height, whiteRegister_,
+                                               profile_.sixelDefaultInk, lastBand);
+        if (lastBand >= 0 && change.size() < piece.size()) {
+          piece = std::move(change);
+          after = sixelCursorAfter(b, {px.x, px.y, px.width, 6 * lastBand + 1});
+        }
+      }
+      s += piece;
+      cursor = after;
     }
     ++placed;
   }

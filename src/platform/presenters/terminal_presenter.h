@@ -74,6 +74,7 @@ class TerminalPresenter : public Presenter {
   void leaveImage(std::string& out);
   void placeCursor(std::string& out, const ScreenModel& m);
   bool drawsCursor() const;
+  bool sendsChangesOnly() const;
 
   TerminalPort& port_;
   GraphicsProfile profile_;
@@ -96,6 +97,11 @@ class TerminalPresenter : public Presenter {
   ScreenImage sentImage_;
   bool imageValid_ = false;
   Bitmap scaled_;               // the picture as the terminal shows it
+  // Where a repaint may send only the pixels that change (a terminal that
+  // shows earlier pictures under unpainted pixels, its colours kept): the
+  // picture as shown before the frame being drawn, and the register white is in.
+  Bitmap before_;
+  int whiteRegister_ = 1;
   size_t wholePictureBytes_ = 0;
   int kittyPatches_ = 0;        // placed over the current whole picture
   CursorTrack cursor_;

@@ -69,10 +69,13 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
               "versions were not tried"},
       {.versionPrefix = "XTerm(",
        .fromVersion = 379,
+       .sixelShowsBelow = true,
        .sixelCursor = SixelCursor::OnLastRow,
        .why = "xterm 379 leaves the cursor after a sixel in the column it was drawn from, on the row of "
               "the picture's last pixel row (asked with CSI 6 n after sixels 12 to 300 rows high at several "
-              "cells of 8 x 13); earlier versions were not tried"},
+              "cells of 8 x 13). A P2 = 1 sixel leaves the pictures under it showing where it paints "
+              "nothing (white dots drawn so over a framed picture, after 40 more pictures beside it, "
+              "showed both); earlier versions were not tried"},
       {.deviceAttributes = {63, 1, 2, 3, 4, 6, 7, 15, 18, 22, 29},
        .sixelUnpaintedIsBackground = true,
        .sixelRegistersKept = true,
@@ -170,6 +173,7 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
     if (q->sixelRegisterBackground) p.sixelBackground = SixelBackground::RegisterFill;
     unpaintedIsBackground = unpaintedIsBackground || q->sixelUnpaintedIsBackground;
     p.sixelRegistersKept = p.sixelRegistersKept || q->sixelRegistersKept;
+    p.sixelShowsBelow = p.sixelShowsBelow || q->sixelShowsBelow;
     if (q->sixelDefaultInk > 0) p.sixelDefaultInk = q->sixelDefaultInk;
     if (q->sixelCursor != SixelCursor::Unknown) p.sixelCursor = q->sixelCursor;
   }

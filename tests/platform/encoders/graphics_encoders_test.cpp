@@ -257,6 +257,52 @@ TEST(SixelEncoder, ARepaintWithSharedColoursDefinesNone) {
   EXPECT_NE(blank.find("#0;2;0;0;0"), std::string::npos);
 }
 
+// A change sent as a transparent picture paints only the pixels that
+// change, each in the colour it turns to; laid over the old pixels it shows
+// the new ones. Bands without a change cost a "-" (none at the end), the
+// white register is selected only where the terminal does not draw with it
+// already, and an unchanged box gives nothing.
+TEST(SixelEncoder, AChangeOverTheOldPixelsShowsTheNew) {
+  std::mt19937 rng(5);
+  Bitmap before(48, 30);
+  for (auto& p : before.pixels) p = static_cast<uint8_t>(rng() & 1);
+  Bitmap now = before;
+  for (int k = 0; k < 40; ++k) {
+    const int x = static_cast<int>(rng() % 40) + 4, y = 12 + static_cast<int>(rng() % 12);  // bands 2 and 3 of the box
+    now.set(x, y, !now.at(x, y));
+  }
+  const struct {
+    int white, defaultInk;
+    bool selectsWhite;
+  } cases[] = {{3, 3, false}, {1, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.white);
+    int lastBand = -1;
+    const std::string s = encodeSixelChange(now, before, 4, 0, 40, 30, c.white, c.defaultInk, lastBand);
+    EXPECT_EQ(lastBand, 3);
+    EXPECT_EQ(s.substr(0, 6), "\x1bP;1q-") << "transparent, the unchanged first band skipped";
+    EXPECT_EQ(s.find('"'), std::string::npos) << "no raster";
+    // Drawing with white already, white is selected only after black.
+    const size_t black = s.find("#0"), white = s.find("#" + std::to_string(c.white));
+    if (c.selectsWhite) {
+      EXPECT_NE(white, std::string::npos);
+    } else {
+      EXPECT_TRUE(white == std::string::npos || white > black);
+    }
+    std::map<int, int> registers{{0, 0}, {c.white, 1}};
+    const test::SixelPicture p = test::decodeSixel(s, false, &registers);
+    ASSERT_LE(p.width, 40);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const int v = x < p.width && y < p.height ? p.at(x, y) : -1;
+        ASSERT_EQ(v < 0 ? before.at(4 + x, y) : v == 1, now.at(4 + x, y)) << x << "," << y;
+      }
+  }
+  int lastBand = 0;
+  EXPECT_TRUE(encodeSixelChange(now, now, 0, 0, 48, 30, 3, 3, lastBand).empty());
+  EXPECT_EQ(lastBand, -1);
+}
+
 TEST(PngEncoder, DecodesToTheBitmap) {
   if (!haveCommand("pngtopnm")) GTEST_SKIP() << "pngtopnm missing";
   TempDir dir;

@@ -561,11 +561,16 @@ TEST(TerminalPresenter, PicturesFillTheWindowAndAKeyRepaintsOnlyItsCells) {
     typeInto(m, 25, 72, 'Y');
     m.cursorColumn = 73;
     key("Y");
-    // Enter: the next question over the first.
+    // Enter: the next question over the first; the "Y" stays, the cursor on
+    // it, until the name is typed over it (as the dialogue leaves it).
     typeInto(m, 25, 60, "PIC. NAME:? ");
-    typeInto(m, 25, 72, ' ');
     m.cursorColumn = 72;
     key("Enter", c.background != SixelBackground::Painted ? 3 : 4);
+    // xterm shows earlier pictures under a transparent one: the cursor's
+    // move onto the "Y" goes as the pixels that change.
+    if (xterm) {
+      EXPECT_NE(port.writes.back().find("\x1bP;1q"), std::string::npos);
+    }
     for (int k = 0; k < 6; ++k) {
       typeInto(m, 25, 72 + k, static_cast<uint8_t>("CHART1"[k]));
       m.cursorColumn = 73 + k;
