@@ -145,6 +145,8 @@ std::string encodeSixelChange(const Bitmap& now, const Bitmap& before, int x0, i
   width = std::clamp(width, 0, now.width - x0);
   height = std::clamp(height, 0, now.height - y0);
   lastBand = -1;
+  // P2 = 1: unpainted pixels leave what is under them. No aspect (P1): the
+  // terminals this is for show a sixel pixel as one screen pixel anyway.
   std::string out = "\x1bP;1q";
   int current = defaultInk > 0 ? defaultInk : -1;  // the register drawn with now (-1: not known)
   std::string lit, dark;
