@@ -70,12 +70,15 @@ const std::vector<TerminalQuirk>& terminalQuirks() {
       {.versionPrefix = "XTerm(",
        .fromVersion = 379,
        .sixelShowsBelow = true,
+       .sixelSharedRegistersMode = true,
        .sixelCursor = SixelCursor::OnLastRow,
        .why = "xterm 379 leaves the cursor after a sixel in the column it was drawn from, on the row of "
               "the picture's last pixel row (asked with CSI 6 n after sixels 12 to 300 rows high at several "
               "cells of 8 x 13). A P2 = 1 sixel leaves the pictures under it showing where it paints "
               "nothing (white dots drawn so over a framed picture, after 40 more pictures beside it, "
-              "showed both); earlier versions were not tried"},
+              "showed both). It answers DECRQM of mode 1070 (private colour registers) as set; reset, "
+              "a sixel that defines no colour drew with the one the picture before defined; earlier "
+              "versions were not tried"},
       {.deviceAttributes = {63, 1, 2, 3, 4, 6, 7, 15, 18, 22, 29},
        .sixelUnpaintedIsBackground = true,
        .sixelRegistersKept = true,
@@ -166,6 +169,7 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
   p.synchronizedOutput = r.synchronizedOutput;
   resolveCellSize(p, r, size);
   bool sixelUnusable = false, kittyUnusable = false, inverted = false, unpaintedIsBackground = false;
+  bool sharedRegistersMode = false;
   for (const TerminalQuirk* q : quirksFor(r)) {
     sixelUnusable = sixelUnusable || q->sixelUnusable;
     kittyUnusable = kittyUnusable || q->kittyUnusable;
@@ -174,6 +178,7 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
     unpaintedIsBackground = unpaintedIsBackground || q->sixelUnpaintedIsBackground;
     p.sixelRegistersKept = p.sixelRegistersKept || q->sixelRegistersKept;
     p.sixelShowsBelow = p.sixelShowsBelow || q->sixelShowsBelow;
+    sharedRegistersMode = sharedRegistersMode || q->sixelSharedRegistersMode;
     if (q->sixelDefaultInk > 0) p.sixelDefaultInk = q->sixelDefaultInk;
     if (q->sixelCursor != SixelCursor::Unknown) p.sixelCursor = q->sixelCursor;
   }
@@ -200,13 +205,13 @@ GraphicsProfile chooseGraphics(const TerminalReplies& r, const TerminalSize& siz
     if (r.sixelDisplayMode == atCursorState) p.sixelAtCursor.clear();
     else if (r.sixelDisplayMode != 0) p.sixelModeRestore = inverted ? "\x1b[?80l" : "\x1b[?80h";
     // Colour registers shared between pictures spare every repaint the
-    // definition of white (a tenth of a small one's bytes); a terminal that
-    // reports the mode has it, and gets it back as it was.
-    if (r.privateColourRegisters == 1) {
+    // definition of white (a tenth of a small one's bytes), where the mode
+    // is known to do that; the terminal gets it back as it was.
+    if (sharedRegistersMode && r.privateColourRegisters == 1) {
       p.sixelAtCursor += "\x1b[?1070l";
       p.sixelModeRestore += "\x1b[?1070h";
     }
-    p.sixelColoursShared = r.privateColourRegisters != 0;
+    p.sixelColoursShared = sharedRegistersMode && r.privateColourRegisters != 0;
     return p;
   }
   p.passedOver.push_back(r.hasAttribute(4) ? "sixel: " + who + " cannot show it"

@@ -30,6 +30,9 @@ struct TerminalQuirk {
   // taken from its data alone (raster attributes ignored).
   bool sixelRegistersKept = false;
   bool sixelShowsBelow = false;  // earlier pictures show under a P2 = 1 picture's unpainted pixels
+  // Mode 1070 reset shares colour registers between pictures (a picture's
+  // definitions stay for the next).
+  bool sixelSharedRegistersMode = false;
   int sixelDefaultInk = 0;  // the colour register a sixel draws with until one is selected (0: not known)
   SixelCursor sixelCursor = SixelCursor::Unknown;  // where a sixel leaves the cursor
   int defaultCellWidth = 0;        // the usual cell when no size is reported

@@ -96,8 +96,8 @@ TEST(TerminalReplies, XtermGraphicsAreaAndMaximum) {
   EXPECT_EQ(g.sixelModeRestore, "\x1b[?80h");  // and give it back
 }
 
-// Mode 1070 as a terminal reports it: private colour registers are turned
-// off for the chart and given back; shared ones are used as they are; a
+// Mode 1070 as xterm reports it: private colour registers are turned off
+// for the chart and given back; shared ones are used as they are; a
 // terminal that does not know the mode is left alone.
 TEST(TerminalReplies, PrivateColourRegistersAreSharedForTheChart) {
   const struct {
@@ -121,6 +121,11 @@ TEST(TerminalReplies, PrivateColourRegistersAreSharedForTheChart) {
     EXPECT_EQ(g.sixelModeRestore, c.restore);
   }
   EXPECT_NE(startupQuery().find("\x1b[?1070$p"), std::string_view::npos);
+  // Another terminal reporting the mode is not taken to share them as xterm does.
+  const GraphicsProfile other = chooseGraphics(parse("\x1b[?1070;1$y\x1b[?62;4c"), {});
+  EXPECT_EQ(other.backend, GraphicsBackend::Sixel);
+  EXPECT_FALSE(other.sixelColoursShared);
+  EXPECT_EQ(other.sixelAtCursor.find("1070"), std::string::npos);
 }
 
 // mlterm 3.9 answers both XTSMGRAPHICS questions with "?1;3;0S" (a failure):
