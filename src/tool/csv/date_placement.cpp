@@ -86,18 +86,21 @@ bool isTwoDigitNumber(float number) { return writtenDateOfNumber(number).kind ==
 
 }  // namespace
 
+bool CenturyRule::addRising(float first, float last, size_t count) {
+  // Where the first and last are dates and nothing between falls, only
+  // those two can change a finding (the first against the dates before,
+  // the last as the one the next dates follow); the rest are only counted.
+  if (count == 0 || !isTwoDigitNumber(first) || !isTwoDigitNumber(last)) return false;
+  addNumber(first);
+  if (count == 1) return true;
+  count_ += count - 2;
+  addNumber(last);
+  return true;
+}
+
 void CenturyRule::addNumbers(std::span<const float> numbers) {
-  // A long history's dates mostly rise: where a run's first and last are
-  // dates and nothing between falls, only those two can change a finding
-  // (the first against the dates before, the last as the one the next
-  // dates follow), and the rest are only counted.
-  if (numbers.size() > 2 && isTwoDigitNumber(numbers.front()) && isTwoDigitNumber(numbers.back()) &&
-      neverFall(numbers)) {
-    addNumber(numbers.front());
-    count_ += numbers.size() - 2;
-    addNumber(numbers.back());
-    return;
-  }
+  // A long history's dates mostly rise.
+  if (numbers.size() > 2 && neverFall(numbers) && addRising(numbers.front(), numbers.back(), numbers.size())) return;
   // The quick path of addNumber with the rule's state held in locals.
   size_t count = count_;
   int previous = previousNumber_, left = monthLeft_;
