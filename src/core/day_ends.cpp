@@ -234,9 +234,9 @@ struct DaySink {
 
 // A day's first line from p, where it is a date as this program writes
 // one of up to six digits - a blank, digits without a leading zero, a blank
-// or the line's end - as a number that orders as their values do (the
-// count of digits above the digits themselves); 0 for any other line. 16
-// bytes must be readable from p.
+// or the line's end - as a number that orders as their values do: the
+// digits' bytes, the first highest (more digits, more bytes, each above
+// zero); 0 for any other line. 16 bytes must be readable from p.
 [[gnu::always_inline]] inline uint64_t dateKey(const char* p) {
   uint64_t raw;
   std::memcpy(&raw, p + 1, sizeof raw);
@@ -247,7 +247,7 @@ struct DaySink {
   const bool written = p[0] == ' ' && length >= 1 && length <= 6 && (after == ' ' || after == '\r') &&
                        (length == 1 || p[1] != '0');
   const int shift = 8 * (8 - (written ? length : 1));
-  return written ? (static_cast<uint64_t>(length) << 56) | (big >> shift) : 0;
+  return written ? big >> shift : 0;
 }
 
 // dateKey of d's line from `start`, however near the data's end it is.
