@@ -258,20 +258,93 @@ inline uint64_t dateKeyAt(std::string_view d, size_t start) {
   return dateKey(padded);
 }
 
+// Whether the day from starts[i] is no written date or falls below the one
+// from starts[i - 1], for some i of [from, to) (from >= 1).
+inline bool keysFall(std::string_view d, const size_t* starts, size_t from, size_t to) {
+  uint64_t previous = dateKeyAt(d, starts[from - 1]);
+  bool falls = previous == 0;
+  for (size_t i = from; i < to; ++i) {
+    const uint64_t key = dateKeyAt(d, starts[i]);
+    falls |= (key < previous) | (key == 0);
+    previous = key;
+  }
+  return falls;
+}
+
+#ifdef QV_VECTOR_SCAN
+// keysFall over starts[0, count) (a multiple of four, each with 16 bytes
+// after it), four at a time: each date's eight bytes from its blank, masked
+// to the blank and digits, ordered as dateKey orders them: by the mask (how
+// many digits), then by the digits, the first highest.
+QV_AVX2 inline bool keysFallAvx2(const char* b, const size_t* starts, size_t count) {
+// (A macro: a function returning a vector would need AVX2 in its signature.)
+#define QV_ALL(v) _mm256_set1_epi64x(static_cast<long long>(v))
+  const __m256i zero = _mm256_setzero_si256(), high = QV_ALL(byte_words::kHighBits);
+  const __m256i swap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                        15, 14, 13, 12, 11, 10, 9, 8);
+  __m256i wrong = zero, lastKeep = zero, lastDigits = zero;
+  for (size_t i = 0; i < count; i += 4) {
+    // Four loads: a gather is slower.
+    long long words[4];
+    for (int k = 0; k < 4; ++k) std::memcpy(&words[k], b + starts[i + static_cast<size_t>(k)], sizeof words[k]);
+    __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
+    // byte_words::nonDigits, the blank's byte left out; the first of them ends the digits.
+    const __m256i low7 = _mm256_andnot_si256(high, w);
+    const __m256i from3A = _mm256_and_si256(_mm256_add_epi64(low7, QV_ALL(byte_words::kOnes * 0x46)), high);
+    const __m256i below30 = _mm256_andnot_si256(_mm256_add_epi64(low7, QV_ALL(byte_words::kOnes * 0x50)), high);
+    const __m256i stops =
+        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(from3A, below30), w), QV_ALL(0x8080808080808000ull));
+    const __m256i stop = _mm256_and_si256(stops, _mm256_sub_epi64(zero, stops));
+    const __m256i keep = _mm256_sub_epi64(_mm256_srli_epi64(stop, 7), QV_ALL(1));  // the blank and the digits
+    // Not written so: no blank first, none or more than six digits, another
+    // byte after them than a blank or carriage return, a leading zero.
+    const __m256i ends =
+        _mm256_or_si256(_mm256_cmpeq_epi8(w, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(w, _mm256_set1_epi8('\r')));
+    const __m256i noBlank = _mm256_xor_si256(_mm256_cmpeq_epi64(_mm256_and_si256(w, QV_ALL(0xFF)), QV_ALL(' ')), QV_ALL(~0ull));
+    const __m256i badLength = _mm256_cmpeq_epi64(_mm256_and_si256(stop, QV_ALL(0x8080808080800000ull)), zero);
+    const __m256i badEnd = _mm256_cmpeq_epi64(_mm256_and_si256(ends, stop), zero);
+    const __m256i leadingZero = _mm256_andnot_si256(_mm256_cmpeq_epi64(stop, QV_ALL(0x800000)),
+                                                    _mm256_cmpeq_epi64(_mm256_and_si256(w, QV_ALL(0xFF00)), QV_ALL(0x3000)));
+    const __m256i digits = _mm256_shuffle_epi8(_mm256_and_si256(w, keep), swap);
+    // Each against the one before: the first of the four against the last of the four before.
+    const __m256i keepBefore = _mm256_blend_epi32(_mm256_permute4x64_epi64(keep, 0x93),
+                                                  _mm256_permute4x64_epi64(lastKeep, 0x93), 0x03);
+    const __m256i digitsBefore = _mm256_blend_epi32(_mm256_permute4x64_epi64(digits, 0x93),
+                                                    _mm256_permute4x64_epi64(lastDigits, 0x93), 0x03);
+    const __m256i falls =
+        _mm256_or_si256(_mm256_cmpgt_epi64(keepBefore, keep),
+                        _mm256_and_si256(_mm256_cmpeq_epi64(keepBefore, keep), _mm256_cmpgt_epi64(digitsBefore, digits)));
+    wrong = _mm256_or_si256(wrong, _mm256_or_si256(_mm256_or_si256(noBlank, badLength), _mm256_or_si256(badEnd, leadingZero)));
+    wrong = _mm256_or_si256(wrong, falls);
+    lastKeep = keep;
+    lastDigits = digits;
+  }
+#undef QV_ALL
+  return !_mm256_testz_si256(wrong, wrong);
+}
+#endif
+
 // Tells sink.rise of the days that start at `starts`, lines of one field:
 // the first and last by their values, those between by their keys, in
 // which a fall shows as it does in the values.
-inline void riseOver(std::string_view d, const std::vector<size_t>& starts, DaySink& sink) {
+template <bool kAvx2>
+[[gnu::always_inline]] inline void riseOver(std::string_view d, const std::vector<size_t>& starts, DaySink& sink) {
   if (starts.empty()) return;
   sink.riseTo(lineField(d, starts.front()));
   if (starts.size() == 1) return;
-  uint64_t previous = dateKeyAt(d, starts.front());
-  bool falls = previous == 0;
-  for (size_t i = 1; i < starts.size(); ++i) {
-    const uint64_t key = dateKeyAt(d, starts[i]);
-    falls |= key < previous || key == 0;
-    previous = key;
+  bool falls = false;
+  size_t from = 1;
+#ifdef QV_VECTOR_SCAN
+  if constexpr (kAvx2) {
+    size_t room = starts.size();  // those with the bytes after them that the words take
+    while (room > 0 && d.size() - starts[room - 1] < kWrittenFieldSpan) --room;
+    if (const size_t fours = room & ~size_t{3}; fours > 0) {
+      falls = keysFallAvx2(d.data(), starts.data(), fours);
+      from = fours;
+    }
   }
+#endif
+  if (from < starts.size()) falls = falls || keysFall(d, starts.data(), from, starts.size());
   const float last = lineField(d, starts.back());
   sink.rise->rises = sink.rise->rises && !falls;
   sink.rise->last = last;
@@ -284,7 +357,7 @@ inline void riseOver(std::string_view d, const std::vector<size_t>& starts, DayS
 // position after the last line stepped over in the whole run.
 using Check = BlockMasks (*)(const char*);
 using Gather = int (*)(uint64_t, int, int, size_t, size_t*, int);
-template <Check check, bool kListing, Dates kDates = Dates::None, Gather gather = gatherDayEnds>
+template <Check check, bool kListing, Dates kDates = Dates::None, Gather gather = gatherDayEnds, bool kAvx2 = false>
 [[gnu::always_inline]] inline size_t runLines(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
   const size_t start = from.pos;
   size_t lineEnd = from.inRun ? from.runLineEnd : start;
@@ -347,7 +420,7 @@ template <Check check, bool kListing, Dates kDates = Dates::None, Gather gather 
     // A day that starts where the run ends has its first line read the general way.
     if (!sink.starts.empty() && sink.starts.back() >= lineEnd) sink.starts.pop_back();
   }
-  if constexpr (kDates == Dates::Rise) riseOver(d, sink.starts, sink);
+  if constexpr (kDates == Dates::Rise) riseOver<kAvx2>(d, sink.starts, sink);
   if constexpr (kDates == Dates::Every) {
     std::vector<float>& dates = *sink.dates;
     const size_t had = dates.size();
@@ -374,11 +447,11 @@ size_t runLinesSse2(std::string_view d, const ScanPoint& from, size_t& fields, D
 }
 template <bool kListing, Dates kDates>
 QV_AVX2 size_t runLinesAvx2(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
-  return runLines<checkAvx2, kListing, kDates>(d, from, fields, sink);
+  return runLines<checkAvx2, kListing, kDates, gatherDayEnds, true>(d, from, fields, sink);
 }
 template <bool kListing, Dates kDates>
 QV_AVX2_DEPOSIT size_t runLinesAvx2Deposit(std::string_view d, const ScanPoint& from, size_t& fields, DaySink& sink) {
-  return runLines<checkAvx2, kListing, kDates, depositDayEnds>(d, from, fields, sink);
+  return runLines<checkAvx2, kListing, kDates, depositDayEnds, true>(d, from, fields, sink);
 }
 #endif
 

@@ -213,10 +213,10 @@ std::string writtenDays(std::mt19937& random, int count) {
 // digits, is seen wherever it lies: in a run of lines, at the first or last
 // day, or among days read the general way.
 TEST(LoadDataFile, TellsRisingDatesAsReadingEveryField) {
-  auto history = [](int count, std::vector<std::pair<int, float>> changed = {}) {
+  auto history = [](int count, std::vector<std::pair<int, float>> changed = {}, int first = 900101) {
     std::vector<DayRow> days;
     for (int i = 0; i < count; ++i) {
-      const float number = static_cast<float>(900101 + i / 28 * 100 + i % 28);  // YYMMDD, rising (a date or not)
+      const float number = static_cast<float>(first + i / 28 * 100 + i % 28);  // YYMMDD, rising (a date or not)
       days.push_back(storedDay(number, 1002.75f, 998.5f, 1000.25f, 600, 1300));
     }
     for (const auto& [at, date] : changed) days[static_cast<size_t>(at)].date = date;
@@ -257,6 +257,14 @@ TEST(LoadDataFile, TellsRisingDatesAsReadingEveryField) {
       {"falling where days are read the general way", commaDays(1700), false},
       {"falling where days read the general way follow a run", rising.substr(0, rising.size() - 1) + commaDays(-1), false},
   };
+  // Lines whose digits rise but whose values do not: each a fall or a date
+  // of seven digits.
+  // (99927, 012345, 100001: six digits after five, and then six again.)
+  cases.push_back({"a leading zero", replaced(history(3000, {}, 90101), " 99928 ", " 012345 "), false});
+  cases.push_back({"an exponent", replaced(rising, " 910102 ", " 910102E-3 "), false});
+  cases.push_back({"seven digits without a blank first", replaced(rising, " 910102 ", "1910102 "), false});
+  cases.push_back({"seven digits", replaced(rising, " 910102 ", " 1910102 "), false});
+  cases.push_back({"no digits", replaced(rising, " 910102 ", " x "), false});
   for (const int at : {1, 700, 2999}) {
     const std::string line = " " + std::to_string(static_cast<int>(dateOf(at))) + " ";
     cases.push_back({"a date of one field more", replaced(rising, line + "\r\n", line + "\r\n 7 \r\n"), false});
