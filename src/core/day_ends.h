@@ -38,4 +38,21 @@ DayEnds findDayEnds(std::string_view fileBytes, const LoadProgress& progress, si
 DayEnds findDayEndsAndDates(std::string_view fileBytes, std::vector<float>& dates, size_t listLast = SIZE_MAX,
                             ByteScan scan = ByteScan::Widest);
 
+// How the dates of a data file go, each day's first field as loading reads
+// it: `rises` where each is no less than the one before and below 1000000
+// (no date of seven digits), the days one or more; then only the first and
+// last tell the rest apart from any rising run of dates.
+struct DateRise {
+  bool rises = true;
+  float first = 0.0f, last = 0.0f;
+};
+
+// As findDayEndsAndDates, finding only how the dates go: where days are
+// lines this program writes, their dates are compared a word at a time
+// without being converted. `rises` may be false where they do rise but are
+// written otherwise (with a leading zero, say): then findDayEndsAndDates
+// tells them.
+DayEnds findDayEndsAndDateRise(std::string_view fileBytes, DateRise& rise, size_t listLast = SIZE_MAX,
+                               ByteScan scan = ByteScan::Widest);
+
 }  // namespace qv

@@ -131,6 +131,41 @@ std::string datesFound(const std::string& bytes, ByteScan scan) {
   }
 }
 
+std::string replaced(std::string s, const std::string& what, const std::string& by) {
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + by.size())) s.replace(at, what.size(), by);
+  return s;
+}
+
+// How the dates go as found with the count: "rises FIRST LAST", "not
+// known to rise", or the failure.
+std::string riseFound(const std::string& bytes, ByteScan scan) {
+  try {
+    DateRise rise;
+    const DayEnds e = findDayEndsAndDateRise(bytes, rise, 2, scan);
+    return std::to_string(e.dayCount) +
+           (rise.rises ? " rises " + testing::PrintToString(rise.first) + " " + testing::PrintToString(rise.last)
+                       : " not known to rise");
+  } catch (const ProgramEnd& e) {
+    return e.message;
+  }
+}
+
+// riseFound as reading every field finds it, and whether the dates do rise.
+std::string riseReadingEveryField(const std::string& bytes, bool* rises = nullptr) {
+  try {
+    const DataFileDays f = readDataFileDays(bytes);
+    bool up = !f.days.empty();
+    for (size_t i = 1; i < f.days.size(); ++i)
+      up = up && f.days[i].date >= f.days[i - 1].date && f.days[i].date < 1000000.0f;
+    if (rises != nullptr) *rises = up;
+    if (!up) return std::to_string(f.days.size()) + " not known to rise";
+    return std::to_string(f.days.size()) + " rises " + testing::PrintToString(f.days.front().date) + " " +
+           testing::PrintToString(f.days.back().date);
+  } catch (const ProgramEnd& e) {
+    return e.message;
+  }
+}
+
 std::string datesReadingEveryField(const std::string& bytes) {
   try {
     const DataFileDays f = readDataFileDays(bytes);
@@ -173,6 +208,75 @@ std::string writtenDays(std::mt19937& random, int count) {
   return bytes;
 }
 
+// Histories whose dates rise as this program writes them are known to
+// rise, each way of checking bytes; a fall anywhere, or a date of seven
+// digits, is seen wherever it lies: in a run of lines, at the first or last
+// day, or among days read the general way.
+TEST(LoadDataFile, TellsRisingDatesAsReadingEveryField) {
+  auto history = [](int count, std::vector<std::pair<int, float>> changed = {}, int first = 900101) {
+    std::vector<DayRow> days;
+    for (int i = 0; i < count; ++i) {
+      const float number = static_cast<float>(first + i / 28 * 100 + i % 28);  // YYMMDD, rising (a date or not)
+      days.push_back(storedDay(number, 1002.75f, 998.5f, 1000.25f, 600, 1300));
+    }
+    for (const auto& [at, date] : changed) days[static_cast<size_t>(at)].date = date;
+    return encodeDataFile(days);
+  };
+  auto dateOf = [](int i) { return static_cast<float>(900101 + i / 28 * 100 + i % 28); };
+  auto commaDays = [](int fallAt) {  // a day a line, read the general way
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += std::to_string(i == fallAt ? 5 : 100 + i) + ",1,2,3,4,5\r\n";
+    return bytes + "\x1A";
+  };
+  // The shortest written days, three to a block: dates rise by one.
+  std::string shortDays;
+  for (int i = 0; i < 2000; ++i) shortDays += " " + std::to_string(100 + i) + " \r\n 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n";
+  const std::string rising = history(3000);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool rises;
+  };
+  std::vector<Case> cases = {
+      {"rising", rising, true},
+      {"rising, lines ended by line feeds alone", replaced(rising, "\r\n", "\n"), true},
+      {"rising, no end-of-data mark", rising.substr(0, rising.size() - 1), true},
+      {"rising, the last line without its line end", rising.substr(0, rising.size() - 3), true},
+      {"rising, a date twice", history(3000, {{1500, dateOf(1499)}}), true},
+      {"rising, the shortest days", shortDays + "\x1A", true},
+      {"rising, one day", history(1), true},
+      {"a date of seven digits last", history(3000, {{2999, 1990101.0f}}), false},
+      {"a date of seven digits first", history(3000, {{0, 1900101.0f}}), false},
+      {"falling at the last day", history(3000, {{2999, 900101.0f}}), false},
+      {"falling at the second day", history(3000, {{1, 1.0f}}), false},
+      {"the first day above the next", history(3000, {{0, 990101.0f}}), false},
+      {"falling short and rising again", history(3000, {{1234, 900101.0f}}), false},
+      {"falling by one", history(3000, {{2000, dateOf(1998)}}), false},
+      {"falling in the shortest days", replaced(shortDays, " 1500 ", " 1498 ") + "\x1A", false},
+      {"rising, days read the general way", commaDays(-1), true},
+      {"falling where days are read the general way", commaDays(1700), false},
+      {"falling where days read the general way follow a run", rising.substr(0, rising.size() - 1) + commaDays(-1), false},
+  };
+  // Lines whose digits rise but whose values do not: each a fall or a date
+  // of seven digits.
+  // (99927, 012345, 100001: six digits after five, and then six again.)
+  cases.push_back({"a leading zero", replaced(history(3000, {}, 90101), " 99928 ", " 012345 "), false});
+  cases.push_back({"an exponent", replaced(rising, " 910102 ", " 910102E-3 "), false});
+  cases.push_back({"seven digits without a blank first", replaced(rising, " 910102 ", "1910102 "), false});
+  cases.push_back({"seven digits", replaced(rising, " 910102 ", " 1910102 "), false});
+  cases.push_back({"no digits", replaced(rising, " 910102 ", " x "), false});
+  for (const int at : {1, 700, 2999}) {
+    const std::string line = " " + std::to_string(static_cast<int>(dateOf(at))) + " ";
+    cases.push_back({"a date of one field more", replaced(rising, line + "\r\n", line + "\r\n 7 \r\n"), false});
+  }
+  for (const Case& c : cases) {
+    bool rises = false;
+    const std::string want = riseReadingEveryField(c.bytes, &rises);
+    ASSERT_EQ(rises, c.rises) << c.what;  // the case is what it says
+    for (ByteScan scan : scansHere()) EXPECT_EQ(riseFound(c.bytes, scan), want) << c.what << ", scan " << static_cast<int>(scan);
+  }
+}
+
 TEST(LoadDataFile, EqualsReadingEveryField) {
   std::mt19937 random(20261222);
   Harness h;
@@ -193,6 +297,17 @@ TEST(LoadDataFile, EqualsReadingEveryField) {
     const std::string wantDates = datesReadingEveryField(bytes);
     for (ByteScan scan : scans)
       ASSERT_EQ(datesFound(bytes, scan), wantDates) << static_cast<int>(scan) << testing::PrintToString(bytes.substr(0, 400));
+    // How they go, where found: never a rise where they fall. (A rise
+    // written otherwise than this program writes dates may go unknown.)
+    bool rises = false;
+    const std::string wantRise = riseReadingEveryField(bytes, &rises);
+    for (ByteScan scan : scans) {
+      const std::string rise = riseFound(bytes, scan);
+      if (rises && rise.find("not known") != std::string::npos)
+        ASSERT_EQ(rise, wantRise.substr(0, wantRise.find(' ')) + " not known to rise") << static_cast<int>(scan);
+      else
+        ASSERT_EQ(rise, wantRise) << static_cast<int>(scan) << testing::PrintToString(bytes.substr(0, 400));
+    }
     for (size_t listLast : {SIZE_MAX, size_t{2}, size_t{502}}) {
       const std::string wantEnds = endsReadingEveryField(bytes, listLast);
       for (ByteScan scan : scans)

@@ -70,7 +70,37 @@ void CenturyRule::addNumber(float number) {
   add(writtenDateOfNumber(number));
 }
 
+namespace {
+
+// Whether the numbers never fall and none has seven digits: then no two of
+// their six-digit dates fall either, whichever of them are no date.
+bool neverFall(std::span<const float> numbers) {
+  // Branch-free, so that it runs several numbers a step; a NaN counts as a fall.
+  unsigned falls = 0;
+  for (size_t i = 1; i < numbers.size(); ++i)
+    falls |= static_cast<unsigned>(!(numbers[i] >= numbers[i - 1])) | static_cast<unsigned>(!(numbers[i] < 1000000.0f));
+  return falls == 0;
+}
+
+bool isTwoDigitNumber(float number) { return writtenDateOfNumber(number).kind == WrittenDate::Kind::TwoDigitYear; }
+
+}  // namespace
+
+bool CenturyRule::addRising(float first, float last, size_t count) {
+  // Where the first and last are dates and nothing between falls, only
+  // those two can change a finding (the first against the dates before,
+  // the last as the one the next dates follow); the rest are only counted.
+  if (count == 0 || !isTwoDigitNumber(first) || !isTwoDigitNumber(last)) return false;
+  addNumber(first);
+  if (count == 1) return true;
+  count_ += count - 2;
+  addNumber(last);
+  return true;
+}
+
 void CenturyRule::addNumbers(std::span<const float> numbers) {
+  // A long history's dates mostly rise.
+  if (numbers.size() > 2 && neverFall(numbers) && addRising(numbers.front(), numbers.back(), numbers.size())) return;
   // The quick path of addNumber with the rule's state held in locals.
   size_t count = count_;
   int previous = previousNumber_, left = monthLeft_;

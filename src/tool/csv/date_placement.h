@@ -49,6 +49,11 @@ class CenturyRule {
   void addNumber(float number);
   // addNumber of each, in turn.
   void addNumbers(std::span<const float> numbers);
+  // addNumbers of `count` numbers of which only the first and the last are
+  // given, none between them below the one before it nor of seven digits;
+  // where the first or the last is no six-digit date, nothing is told and
+  // the numbers must be told otherwise (false).
+  bool addRising(float first, float last, size_t count);
   // A date with its century and a six-digit one have been told: six-digit
   // dates are then of the 1900s whatever follows, so later dates change no
   // placement.

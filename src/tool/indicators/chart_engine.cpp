@@ -400,8 +400,14 @@ FileDates loadInPieces(Session& s, PieceSource& source, const DaySelection& sel,
     if (byDate)
       for (size_t k = 0; k < p.days; ++k) numbers.push_back(p.dateNumber(k));
     if (readDates) {
-      everyDate.addNumbers(p.dates);
-      ruled += p.dates.size();
+      if (!p.datesRise) {
+        everyDate.addNumbers(p.dates);
+      } else if (!everyDate.addRising(p.dates.front(), p.dates.back(), p.days)) {
+        std::vector<float> all;  // the first or last no date: all of them, then
+        findDayEndsAndDates(p.data, all);
+        everyDate.addNumbers(all);
+      }
+      ruled += p.days;
       readDates = !everyDate.settled();
     }
     if (fileDays != nullptr && p.days > 0) {

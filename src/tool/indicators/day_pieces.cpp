@@ -111,18 +111,27 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
   bool ended = false;
   std::vector<size_t> ends;
   std::vector<float> dates;
+  bool datesRise = false;
   auto datesWanted = [readDates] { return readDates != nullptr && *readDates; };
   // Counts the days of a piece as loading does (failing where it fails),
-  // with their dates where they are wanted.
+  // with their dates where they are wanted: mostly they rise, and the first
+  // and last tell them; else they are read again, each of them.
   auto count = [&](std::string_view piece, size_t last) {
+    datesRise = false;
     if (!datesWanted()) return findDayEnds(piece, {}, last);
-    return findDayEndsAndDates(piece, dates, last);
+    DateRise rise;
+    DayEnds found = findDayEndsAndDateRise(piece, rise, last);
+    if (!rise.rises) return findDayEndsAndDates(piece, dates, last);
+    datesRise = true;
+    dates.assign({rise.first, rise.last});
+    return found;
   };
   // Hands on buffer[0, length), `days` days whose ends from firstListed on are in `ends`.
   auto tell = [&](size_t length, size_t days, size_t firstListed, bool last) {
     const DayPiece p{std::string_view(buffer.data(), length), day, days, firstListed, ends,
                      std::string_view(before.data(), beforeLength), last,
-                     datesWanted() ? std::span<const float>(dates) : std::span<const float>{}};
+                     datesWanted() ? std::span<const float>(dates) : std::span<const float>{},
+                     datesWanted() && datesRise};
     day += days;
     return visit(p);
   };
@@ -143,6 +152,7 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
       if (have == 0 && day > 0) {
         ends.clear();
         dates.clear();
+        datesRise = false;
         tell(0, 0, 0, true);
         return day;
       }
@@ -165,6 +175,7 @@ size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visi
       }
     }
     if (cut == 0 && lineEnd != 0) {
+      datesRise = false;
       const std::vector<size_t> all = dayEndsFieldByField(bytes.substr(0, lineEnd), datesWanted() ? &dates : nullptr);
       if (!all.empty()) {
         cut = all.back();

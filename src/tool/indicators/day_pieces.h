@@ -25,7 +25,11 @@ struct DayPiece {
   std::span<const size_t> ends;  // in data, just after each day from firstListed on
   std::string_view before;       // the piece before (whole days, ending where this one starts)
   bool last = false;             // the data end here
-  std::span<const float> dates;  // each day's first field, where the reading was asked for them
+  // Each day's first field, where the reading was asked for them; where
+  // `datesRise`, only the first day's and the last day's, the piece's dates
+  // rising between them as DateRise tells.
+  std::span<const float> dates;
+  bool datesRise = false;
   // The date number of day `k` of the piece (its first field); k >= firstListed, or 0.
   float dateNumber(size_t k) const;
 };
@@ -43,7 +47,8 @@ inline constexpr size_t kDayPieceBytes = 64 * 1024;
 // number of days read (all the file's unless `visit` stopped). Ends with
 // the workstation's "Input past end" (a ProgramEnd) where loading the file
 // would. While `*readDates` holds (the visit may clear it), each piece also
-// holds its days' dates, read in the same pass that counts them.
+// holds its days' dates, read in the same pass that counts them (where they
+// rise, only the first and the last).
 size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visit, size_t pieceBytes,
                      size_t listLastAtEnd, const bool* readDates = nullptr);
 inline size_t readDayPieces(PieceSource& in, size_t listLast, const DayPieceVisit& visit,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 namespace qv {
@@ -64,6 +65,11 @@ TEST(DatePlacement, TheRuleToldNumbersFindsAsToldDates) {
       {500103, 1000103, 1010102, 500104},        // with its century
       {1000103, 500103, 500102},
       {1999999, 990101, 990102},                 // seven digits, no date
+      {990101, 990132, 990140, 990201, 990205},  // rising through numbers that are no date
+      {990100, 990101, 990102, 990103},          // the first no date
+      {990101, 990102, 990103, 990199, 990102},  // no date before a fall
+      {990103, 990135, 990104, 990105},          // a fall after a number that is no date
+      {990101, 990102, 990102, 990103},          // the same date twice does not fall
   };
   for (bool in2000s : {false, true}) {
     for (const std::vector<float>& run : runs) {
@@ -73,13 +79,18 @@ TEST(DatePlacement, TheRuleToldNumbersFindsAsToldDates) {
         byDate.add(writtenDateOfNumber(n));
         EXPECT_EQ(byNumber.settled(), byDate.settled()) << testing::PrintToString(run);
       }
-      CenturyRule byNumbers(in2000s);
-      byNumbers.addNumbers(run);
-      for (const CenturyRule* r : {&byNumber, &byNumbers}) {
-        const DatePlacement a = r->finding(), b = byDate.finding();
-        EXPECT_EQ(a.centuries, b.centuries) << testing::PrintToString(run);
-        EXPECT_EQ(a.turnIndex, b.turnIndex) << testing::PrintToString(run);
-        EXPECT_EQ(a.doubtfulTurn, b.doubtfulTurn) << testing::PrintToString(run);
+      // Told in two runs, cut anywhere: a fall may come where the second begins.
+      for (size_t cut = 0; cut <= run.size(); ++cut) {
+        CenturyRule byNumbers(in2000s);
+        byNumbers.addNumbers(std::span(run).first(cut));
+        byNumbers.addNumbers(std::span(run).subspan(cut));
+        for (const CenturyRule* r : {&byNumber, &byNumbers}) {
+          const DatePlacement a = r->finding(), b = byDate.finding();
+          EXPECT_EQ(a.centuries, b.centuries) << testing::PrintToString(run) << " cut at " << cut;
+          EXPECT_EQ(a.turnIndex, b.turnIndex) << testing::PrintToString(run) << " cut at " << cut;
+          EXPECT_EQ(a.doubtfulTurn, b.doubtfulTurn) << testing::PrintToString(run) << " cut at " << cut;
+        }
+        EXPECT_EQ(byNumbers.settled(), byDate.settled()) << testing::PrintToString(run) << " cut at " << cut;
       }
     }
   }

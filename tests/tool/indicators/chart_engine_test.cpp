@@ -189,6 +189,9 @@ TEST(ChartEngineDates, APieceAtATimeReadsAsTheWholeFile) {
       {"six-digit dates turning into the 2000s", turning},
       {"CYYMMDD dates of the 2000s", centuries},
       {"the turn inside the table", dailyFile(1998, 6, 1, 700, false)},
+      // Dates told by the first and last of a rising piece, where those are no day.
+      {"no day just after the turn inside the table", dailyFile(1998, 6, 1, 700, false, {{579, 100.0f}})},
+      {"no day first, the dates rising", dailyFile(1997, 1, 1, 2000, false, {{0, 970100.0f}})},
       {"a second fall far back", dailyFile(1997, 1, 1, 2000, false, {{10, 960101.0f}})},
       {"a CYYMMDD date far back", dailyFile(1997, 1, 1, 2000, false, {{5, 1000103.0f}})},
       {"fewer days than the table", dailyFile(1999, 10, 1, 300, false)},
