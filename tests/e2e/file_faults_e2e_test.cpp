@@ -171,17 +171,8 @@ TEST(Signals, InATerminalDuringAWriteTheTemporaryGoesAndTheTerminalComesBack) {
   for (int days = 400000; !inTime && days <= 1600000; days *= 2) {
     const std::string file = test::sampleDataFile(days);
     e2e::PaneRun r(80, 25, file);
-    ASSERT_TRUE(r.showing("DATA FILE NAME TO RETRIEVE:?")) << r.tmux.screenText();
-    r.tmux.keys("Enter");
-    ASSERT_TRUE(r.showing("days back")) << r.tmux.screenText();
-    r.tmux.keys("Enter");
-    ASSERT_TRUE(r.showing("SELECTION MENU")) << r.tmux.screenText();
-    r.tmux.keys("1 Enter");
-    ASSERT_TRUE(r.showing("THIS DATE"));
-    for (const char* field : {"870201", "11", "11", "11", "11", "11"}) r.tmux.keys(std::string(field) + " Enter");
-    ASSERT_TRUE(r.showing("O.K.? (Y/N)"));
-    r.tmux.keys("Enter");
-    ASSERT_TRUE(r.showing("ENTER ANOTHER DAY"));
+    ASSERT_TRUE(r.toMainMenu());
+    ASSERT_TRUE(r.typeADay());
     const pid_t pid = static_cast<pid_t>(std::stol(r.file("pid.txt")));
     const auto write = [&] {
       r.tmux.keys("Enter");

@@ -109,6 +109,26 @@ struct PaneRun {
   bool showing(const std::string& text) {
     return waitFor([&] { return tmux.screenText().find(text) != std::string::npos; });
   }
+  // Keys, then `shown` on the screen (with the screen where it is not).
+  ::testing::AssertionResult press(const std::string& keys, const std::string& shown) {
+    tmux.keys(keys);
+    if (showing(shown)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << shown << "\" after " << keys << ":\n" << tmux.screenText();
+  }
+  // From the start, each default taken, to the main menu.
+  ::testing::AssertionResult toMainMenu() {
+    if (!showing("DATA FILE NAME TO RETRIEVE:?")) return ::testing::AssertionFailure() << tmux.screenText();
+    if (auto r = press("Enter", "days back"); !r) return r;
+    return press("Enter", "SELECTION MENU");
+  }
+  // From the main menu, the day 870201 with every value 11 typed and taken,
+  // up to the question for another day.
+  ::testing::AssertionResult typeADay() {
+    if (auto r = press("1 Enter", "THIS DATE"); !r) return r;
+    for (const char* field : {"870201", "11", "11", "11", "11"}) tmux.keys(std::string(field) + " Enter");
+    if (auto r = press("11 Enter", "O.K.? (Y/N)"); !r) return r;
+    return press("Enter", "ENTER ANOTHER DAY");
+  }
   bool ended() {
     return waitFor([&] {
       if (std::FILE* f = std::fopen(dir.file("after.txt").c_str(), "r")) {

@@ -230,22 +230,13 @@ TEST(LockWait, SavingDataIsShownAndASignalKeepsTheTypedDay) {
 TEST(LockWait, InATerminalTheWaitIsShownAndTheLineComesAfterTheScreen) {
   if (!e2e::haveTmux()) GTEST_SKIP() << "tmux missing";
   e2e::PaneRun r(80, 25);
-  ASSERT_TRUE(r.showing("DATA FILE NAME TO RETRIEVE:?")) << r.tmux.screenText();
-  r.tmux.keys("Enter");
-  ASSERT_TRUE(r.showing("days back")) << r.tmux.screenText();
-  r.tmux.keys("Enter");
-  ASSERT_TRUE(r.showing("SELECTION MENU")) << r.tmux.screenText();
+  ASSERT_TRUE(r.toMainMenu());
   const std::string name = r.dir.file("DJ.PRN");
   test::StayingChild holder([&] {
     const int fd = ::open(name.c_str(), O_RDONLY);
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(3);
   });
-  r.tmux.keys("1 Enter");
-  ASSERT_TRUE(r.showing("THIS DATE"));
-  for (const char* field : {"870201", "11", "11", "11", "11", "11"}) r.tmux.keys(std::string(field) + " Enter");
-  ASSERT_TRUE(r.showing("O.K.? (Y/N)"));
-  r.tmux.keys("Enter");
-  ASSERT_TRUE(r.showing("ENTER ANOTHER DAY"));
+  ASSERT_TRUE(r.typeADay());
   r.tmux.keys("Enter");
   ASSERT_TRUE(r.showing("SAVING DATA:")) << r.tmux.screenText();
   ::kill(static_cast<pid_t>(std::stol(r.file("pid.txt"))), SIGTERM);

@@ -26,6 +26,22 @@ void appendRun(std::string& out, char c, int count) {
   }
 }
 
+// A band's sixels up to and with `last` (none where it is -1), runs shortened.
+void appendLine(std::string& out, const std::string& line, int last) {
+  for (int x = 0; x <= last;) {
+    int run = 1;
+    while (x + run <= last && line[static_cast<size_t>(x + run)] == line[static_cast<size_t>(x)]) ++run;
+    appendRun(out, line[static_cast<size_t>(x)], run);
+    x += run;
+  }
+}
+
+// Under the register fill, where the terminal draws with a known register
+// until one is selected, white is defined there and never selected.
+bool fillsWithDefaultInk(SixelBackground background, int defaultInk) {
+  return background == SixelBackground::RegisterFill && defaultInk > 0 && defaultInk < 256;
+}
+
 bool anyInk(const Bitmap& bmp, int x0, int y0, int width, int height) {
   for (int y = y0; y < y0 + height; ++y)
     for (int x = x0; x < x0 + width; ++x)
@@ -36,9 +52,7 @@ bool anyInk(const Bitmap& bmp, int x0, int y0, int width, int height) {
 }  // namespace
 
 int sixelWhiteRegister(const Bitmap& bmp, SixelBackground background, int defaultInk) {
-  const bool inkByDefault = background == SixelBackground::RegisterFill && defaultInk > 0 && defaultInk < 256 &&
-                            anyInk(bmp, 0, 0, bmp.width, bmp.height);
-  return inkByDefault ? defaultInk : 1;
+  return fillsWithDefaultInk(background, defaultInk) && anyInk(bmp, 0, 0, bmp.width, bmp.height) ? defaultInk : 1;
 }
 
 std::string encodeSixel(const Bitmap& bmp, SixelBackground background, int defaultInk) {
@@ -58,19 +72,13 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
   std::string out;
   out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) / 24 + 64);
   const bool reachFullBox = !painted && background == SixelBackground::TerminalBlack;
-  const bool inkByDefault = !painted && background == SixelBackground::RegisterFill && defaultInk > 0 && defaultInk < 256;
+  const bool inkByDefault = !painted && fillsWithDefaultInk(background, defaultInk);
   // Only the colours the whole picture defined can be taken as kept: a black
   // painted where the whole picture left it unpainted is defined here.
   const bool wholePictureColours = painted == (background == SixelBackground::Painted);
   if (repaint.registersKept && wholePictureColours) {
     // Its data gives the size.
     out += painted || inkByDefault ? "\x1bPq" : "\x1bPq#1";
-  } else if (repaint.coloursKept && wholePictureColours) {
-    out += painted ? "\x1bP9;1q\"1;1;" : "\x1bPq\"1;1;";
-    out += std::to_string(width);
-    out += ';';
-    out += std::to_string(height);
-    if (!painted && !inkByDefault) out += "#1";  // painted bands select their colours anyway
   } else {
     if (painted) {
       // P1 = 9: square pixels for terminals that read it; P2 = 1: nothing is left unpainted anyway.
@@ -87,8 +95,11 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
     // an HLS colour only with all three fields ("#1;1;;100" shows black, an
     // empty field is 0) and selects a colour as it defines it.
     // Where the terminal draws with a known register until one is selected,
-    // white is defined there and not selected.
-    if (painted) {
+    // white is defined there and not selected. Where the terminal keeps the
+    // whole picture's colours, none is defined again.
+    if (repaint.coloursKept && wholePictureColours) {
+      if (!painted && !inkByDefault) out += "#1";  // painted bands select their colours anyway
+    } else if (painted) {
       out += "#0;2;0;0;0#1;2;100;100;100";
     } else if (reachFullBox) {
       out += "#1;1;;100;";
@@ -126,12 +137,7 @@ std::string encodeSixel(const Bitmap& bmp, int x0, int y0, int width, int height
       if (lastInk < 0) continue;
       out += "$#1";
     }
-    for (int x = 0; x <= lastInk;) {
-      int run = 1;
-      while (x + run <= lastInk && line[static_cast<size_t>(x + run)] == line[static_cast<size_t>(x)]) ++run;
-      appendRun(out, line[static_cast<size_t>(x)], run);
-      x += run;
-    }
+    appendLine(out, line, lastInk);
     if (reachFullBox && lastBand && lastInk + 1 < reach) appendRun(out, '?', reach - (lastInk + 1));
   }
   out += "\x1b\\";
@@ -150,24 +156,13 @@ std::string encodeSixelChange(const Bitmap& now, const Bitmap& before, int x0, i
   std::string out = "\x1bP;1q";
   int current = defaultInk > 0 ? defaultInk : -1;  // the register drawn with now (-1: not known)
   std::string lit, dark;
-  auto appendPass = [&](const std::string& line) {
-    int last = -1;
-    for (int x = 0; x < width; ++x)
-      if (line[static_cast<size_t>(x)] != '?') last = x;
-    for (int x = 0; x <= last;) {
-      int run = 1;
-      while (x + run <= last && line[static_cast<size_t>(x + run)] == line[static_cast<size_t>(x)]) ++run;
-      appendRun(out, line[static_cast<size_t>(x)], run);
-      x += run;
-    }
-  };
   int newlines = 0;
   for (int band = 0; band * 6 < height; ++band, ++newlines) {
     const int top = y0 + band * 6;
     const int rows = std::min(6, y0 + height - top);
     lit.assign(static_cast<size_t>(width), '?');
     dark.assign(static_cast<size_t>(width), '?');
-    bool anyLit = false, anyDark = false;
+    int lastLit = -1, lastDark = -1;
     for (int x = 0; x < width; ++x) {
       int on = 0, off = 0;
       for (int k = 0; k < rows; ++k) {
@@ -177,9 +172,10 @@ std::string encodeSixelChange(const Bitmap& now, const Bitmap& before, int x0, i
       }
       lit[static_cast<size_t>(x)] = static_cast<char>(63 + on);
       dark[static_cast<size_t>(x)] = static_cast<char>(63 + off);
-      anyLit = anyLit || on != 0;
-      anyDark = anyDark || off != 0;
+      if (on != 0) lastLit = x;
+      if (off != 0) lastDark = x;
     }
+    const bool anyLit = lastLit >= 0, anyDark = lastDark >= 0;
     if (!anyLit && !anyDark) continue;
     out.append(static_cast<size_t>(newlines), '-');
     newlines = 0;
@@ -196,7 +192,7 @@ std::string encodeSixelChange(const Bitmap& now, const Bitmap& before, int x0, i
         out += std::to_string(wanted);
         current = wanted;
       }
-      appendPass(isLit ? lit : dark);
+      appendLine(out, isLit ? lit : dark, isLit ? lastLit : lastDark);
     }
   }
   if (lastBand < 0) return {};
